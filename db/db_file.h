@@ -1,0 +1,129 @@
+// One open database file, and the record reads, writes and scans over it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform_files.h"
+#include "record.h"
+
+namespace gamedb {
+
+// A failure the platform reported for a database file: its own text and the
+// file's name. The layer never shows it; the program does.
+class DbError : public std::runtime_error {
+ public:
+  DbError(std::string fileName, int error);
+  [[nodiscard]] const std::string& FileName() const { return fileName_; }
+  [[nodiscard]] const std::string& PlatformText() const { return platformText_; }
+  [[nodiscard]] int ErrorCode() const { return error_; }
+
+ private:
+  std::string fileName_;
+  std::string platformText_;
+  int error_;
+};
+
+enum class WriteResult { Written, BeyondEnd };
+
+// Owns one open file. Closing it through CloseDbFile flushes it to disk and
+// reports a failure; the destructor only closes, for the paths where an
+// exception is already on its way.
+class DbFile {
+ public:
+  DbFile(PlatformFiles& files, std::string name, int handle, std::int64_t length);
+  DbFile(DbFile&& other) noexcept;
+  DbFile& operator=(DbFile&&) = delete;
+  DbFile(const DbFile&) = delete;
+  DbFile& operator=(const DbFile&) = delete;
+  ~DbFile();
+
+  [[nodiscard]] const std::string& Name() const { return name_; }
+  [[nodiscard]] std::int64_t Length() const { return length_; }
+  [[nodiscard]] bool IsOpen() const { return handle_ >= 0; }
+
+ private:
+  friend DbFile OpenDbFile(std::string_view, PlatformFiles&);
+  friend bool ReadRecordAt(DbFile&, Position, std::span<std::uint8_t>);
+  friend WriteResult WriteBytesAt(DbFile&, Position, std::span<const std::uint8_t>);
+  friend void CloseDbFile(DbFile&);
+
+  PlatformFiles* files_;
+  std::string name_;
+  int handle_;
+  std::int64_t length_;
+  bool written_ = false;  // only a file written through needs a flush to disk
+};
+
+// Opens a file of the current directory by its bare name, for reading and
+// writing. A file whose name differs only in case is opened when there is no
+// exact match (a game folder copied from a platform that ignores case); only
+// when neither exists is the file created, empty, under the bare name.
+// Never truncates. Throws DbError.
+[[nodiscard]] DbFile OpenDbFile(std::string_view bareName,
+                                PlatformFiles& files = RealPlatformFiles());
+
+// Flushes every write to disk and closes. Throws DbError on failure; the file
+// is closed either way.
+void CloseDbFile(DbFile& file);
+
+// Reads record.size() bytes at the position. False, nothing read, when they
+// do not all lie inside the file.
+[[nodiscard]] bool ReadRecordAt(DbFile& file, Position position, std::span<std::uint8_t> record);
+
+// Writes the bytes at the position, whole; BeyondEnd, nothing written, when
+// they do not all lie inside the file. A file never grows or shrinks.
+[[nodiscard]] WriteResult WriteBytesAt(DbFile& file, Position position,
+                                       std::span<const std::uint8_t> bytes);
+[[nodiscard]] inline WriteResult WriteRecordAt(DbFile& file, Position position,
+                                               std::span<const std::uint8_t> record) {
+  return WriteBytesAt(file, position, record);
+}
+
+enum class ScanStep { Next, Stop, WriteNext, WriteStop };
+enum class ScanOutcome { StoppedAt, ReachedEnd };
+
+struct ScanResult {
+  ScanOutcome outcome = ScanOutcome::ReachedEnd;
+  Position position{};  // the record stopped on, for StoppedAt
+  friend bool operator==(const ScanResult&, const ScanResult&) = default;
+};
+
+// The position after a record of `size` at p, or none past the 32-bit range.
+[[nodiscard]] bool NextRecordPosition(Position p, std::size_t size, Position& next);
+
+// Visits every complete record from `start` in file order, reading each into
+// `record` (whose size is the record size) and calling visit(position). The
+// visitor may change `record`; WriteNext and WriteStop write it back at its
+// own position.
+template <class Visitor>
+ScanResult ScanRecordsInto(DbFile& file, Position start, std::span<std::uint8_t> record,
+                           Visitor&& visit) {
+  for (Position p = start;;) {
+    if (!ReadRecordAt(file, p, record)) return {ScanOutcome::ReachedEnd, {}};
+    const ScanStep step = visit(p);
+    if (step == ScanStep::WriteNext || step == ScanStep::WriteStop) {
+      // The record was read whole from this position, so it fits there.
+      (void)WriteRecordAt(file, p, record);
+    }
+    if (step == ScanStep::Stop || step == ScanStep::WriteStop) {
+      return {ScanOutcome::StoppedAt, p};
+    }
+    if (!NextRecordPosition(p, record.size(), p)) return {ScanOutcome::ReachedEnd, {}};
+  }
+}
+
+// The scan with a buffer of its own; the visitor is given the record's bytes
+// and its position.
+template <class Visitor>
+ScanResult ScanRecords(DbFile& file, Position start, std::size_t recordSize, Visitor&& visit) {
+  std::vector<std::uint8_t> record(recordSize);
+  return ScanRecordsInto(file, start, record,
+                         [&](Position p) { return visit(std::span<std::uint8_t>(record), p); });
+}
+
+}  // namespace gamedb

@@ -1,0 +1,65 @@
+#include "player_file.h"
+
+namespace gamedb {
+
+PlayerFilePair PlayerFileOrder(std::string_view fromCountry) {
+  if (PrefixEqual(fromCountry, "England", 7) || PrefixEqual(fromCountry, "Scotland", 8)) {
+    return {PlayerFile1, PlayerFile2};
+  }
+  return {PlayerFile2, PlayerFile1};
+}
+
+std::optional<PlayerRecord> ReadPlayerAt(DbFile& file, Position position) {
+  PlayerRecord record;
+  if (!ReadRecordAt(file, position, record.bytes)) return std::nullopt;
+  return record;
+}
+
+WriteResult WritePlayerAt(DbFile& file, Position position, const PlayerRecord& record) {
+  return WriteRecordAt(file, position, record.bytes);
+}
+
+bool ClubMatches(const PlayerRecord& record, std::string_view key, std::size_t n) {
+  return PrefixEqual(record.Club(), key, n);
+}
+
+bool NameMatches(const PlayerRecord& record, std::string_view text) {
+  return PrefixEqual(record.LastName(), text, text.size()) ||
+         PrefixEqual(record.FirstName(), text, text.size());
+}
+
+bool SamePlayer(const PlayerRecord& a, const PlayerRecord& b) {
+  return a.LastName() == b.LastName() && a.FirstName() == b.FirstName();
+}
+
+std::vector<PlayerRef> ListClubPlayers(const PlayerFilePair& files, std::string_view key,
+                                       std::size_t n, PlatformFiles& platform) {
+  std::vector<PlayerRef> players;
+  for (const std::string& name : {files.first, files.second}) {
+    DbFile file = OpenDbFile(name, platform);
+    (void)ScanPlayers(file, PlayerFirstPosition, [&](const PlayerRecord& record, Position p) {
+      if (ClubMatches(record, key, n)) players.push_back({name, p, record});
+      return ScanStep::Next;
+    });
+    CloseDbFile(file);
+  }
+  return players;
+}
+
+void FindPlayersByName(std::string_view text,
+                       const std::function<SearchStep(const PlayerRef&)>& visit,
+                       PlatformFiles& platform) {
+  for (const char* name : {PlayerFile1, PlayerFile2}) {
+    DbFile file = OpenDbFile(name, platform);
+    const ScanResult result =
+        ScanPlayers(file, PlayerFirstPosition, [&](const PlayerRecord& record, Position p) {
+          if (!NameMatches(record, text)) return ScanStep::Next;
+          return visit(PlayerRef{name, p, record}) == SearchStep::Stop ? ScanStep::Stop
+                                                                        : ScanStep::Next;
+        });
+    CloseDbFile(file);
+    if (result.outcome == ScanOutcome::StoppedAt) return;
+  }
+}
+
+}  // namespace gamedb

@@ -1,0 +1,67 @@
+#include "team_file.h"
+
+namespace gamedb {
+
+std::optional<TeamRecord> ReadTeamAt(DbFile& file, Position position) {
+  TeamRecord record;
+  if (!ReadRecordAt(file, position, record.bytes)) return std::nullopt;
+  return record;
+}
+
+WriteResult WriteTeamAt(DbFile& file, Position position, const TeamRecord& record) {
+  return WriteRecordAt(file, position, record.bytes);
+}
+
+bool IsCountry(const TeamRecord& record) { return record.CountryFlag() == 1; }
+
+bool NationMatches(const TeamRecord& record, std::string_view key, std::size_t n) {
+  return PrefixEqual(record.Nation(), key, n);
+}
+
+std::vector<std::string> ListCountries(PlatformFiles& files) {
+  std::vector<std::string> names;
+  DbFile file = OpenDbFile(TeamFileName, files);
+  (void)ScanTeams(file, TeamFirstPosition, [&](const TeamRecord& record, Position) {
+    if (IsCountry(record)) names.push_back(record.TeamName());
+    return ScanStep::Next;
+  });
+  CloseDbFile(file);
+  return names;
+}
+
+std::vector<TeamRef> ListNationTeams(std::string_view key, std::size_t n, PlatformFiles& files) {
+  std::vector<TeamRef> teams;
+  DbFile file = OpenDbFile(TeamFileName, files);
+  (void)ScanTeams(file, TeamFirstPosition, [&](const TeamRecord& record, Position position) {
+    if (NationMatches(record, key, n)) teams.push_back({position, record});
+    return ScanStep::Next;
+  });
+  CloseDbFile(file);
+  return teams;
+}
+
+std::string TeamDisplayName(const TeamRecord& record, std::size_t n, bool leadingSpaceBlanks) {
+  static constexpr std::string_view tenNuls("\0\0\0\0\0\0\0\0\0\0", 10);
+  const std::string shortName = record.ShortName();
+  if (PrefixEqual(shortName, tenNuls, n)) return record.TeamName();
+  if (leadingSpaceBlanks && shortName.front() == ' ') return record.TeamName();
+  return shortName;
+}
+
+std::optional<TeamRef> FindTeamByName(std::string_view name, PlatformFiles& files) {
+  std::optional<TeamRef> found;
+  const std::size_t n = name.size();
+  DbFile file = OpenDbFile(TeamFileName, files);
+  (void)ScanTeams(file, TeamFirstPosition, [&](const TeamRecord& record, Position position) {
+    if (record.Word146() != 0) return ScanStep::Next;
+    if (!PrefixEqual(record.ShortName(), name, n) && !PrefixEqual(record.TeamName(), name, n)) {
+      return ScanStep::Next;
+    }
+    found = TeamRef{position, record};
+    return ScanStep::Stop;
+  });
+  CloseDbFile(file);
+  return found;
+}
+
+}  // namespace gamedb

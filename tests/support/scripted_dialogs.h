@@ -1,0 +1,53 @@
+// Modal boxes for window tests: every call is recorded, and the answers come
+// from a script given beforehand. A call with no scripted answer left fails
+// the test and answers as a cancelled box would.
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "dialogs.h"
+
+namespace fixtures {
+
+struct DialogCall {
+  enum class Kind { AskText, Tell, AskYesNoCancel };
+  Kind kind;
+  QString text;    // the prompt, for AskText
+  QString title;
+  QString preset;  // AskText only
+  desk::MessageIcon icon = desk::MessageIcon::None;
+};
+
+class ScriptedDialogs : public desk::Dialogs {
+ public:
+  // Answers for AskText, in order.
+  void AnswerText(const QString& text) { texts_.push_back(text); }
+  // Answers for AskYesNoCancel, in order.
+  void AnswerButton(desk::Answer answer) { buttons_.push_back(answer); }
+  // Run inside the next box (any kind), while it is "open": to act during a
+  // modal wait. Called once, then dropped.
+  void DuringNextBox(std::function<void()> action) { during_.push_back(std::move(action)); }
+
+  [[nodiscard]] const std::vector<DialogCall>& Calls() const { return calls_; }
+  [[nodiscard]] std::size_t UnusedAnswers() const { return texts_.size() + buttons_.size(); }
+  void ClearCalls() { calls_.clear(); }
+
+  QString AskText(QWidget* parent, const QString& prompt, const QString& title,
+                  const QString& preset) override;
+  void Tell(QWidget* parent, const QString& text, const QString& title,
+            desk::MessageIcon icon) override;
+  desk::Answer AskYesNoCancel(QWidget* parent, const QString& text,
+                              const QString& title) override;
+
+ private:
+  void RunDuring();
+  std::deque<QString> texts_;
+  std::deque<desk::Answer> buttons_;
+  std::deque<std::function<void()>> during_;
+  std::vector<DialogCall> calls_;
+};
+
+}  // namespace fixtures
