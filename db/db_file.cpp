@@ -89,10 +89,11 @@ void CloseDbFile(DbFile& file) {
   const int handle = std::exchange(file.handle_, -1);
   CallResult flushed{0, 0};
   if (file.written_) flushed = Retrying([&] { return file.files_->Flush(handle); });
-  // A close interrupted on this platform has still closed the handle: never retry it.
+  // A close interrupted on this platform has still closed the handle: never
+  // retry it, and, the writes being flushed already, nothing was lost.
   const CallResult closed = file.files_->Close(handle);
   if (flushed.value < 0) throw DbError(file.name_, flushed.error);
-  if (closed.value < 0) throw DbError(file.name_, closed.error);
+  if (closed.value < 0 && closed.error != EINTR) throw DbError(file.name_, closed.error);
 }
 
 bool ReadRecordAt(DbFile& file, Position position, std::span<std::uint8_t> record) {

@@ -10,7 +10,10 @@ namespace desk {
 
 // A QApplication whose notify() catches gamedb::DbError: it shows the
 // platform's text and the file name in a message box through `dialogs`, then
-// ends the process with a non-zero status.
+// ends the process with a non-zero status. Any other std::exception escaping
+// a handler is shown by its what() and ends the process the same way. The
+// end is immediate (no destructors run), so no handler paused in a yield
+// below the failing one goes on.
 class GuardedApplication : public QApplication {
  public:
   GuardedApplication(int& argc, char** argv);
@@ -18,7 +21,11 @@ class GuardedApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 
  private:
+  // Shows `text` with the application's name as title, then ends the process.
+  [[noreturn]] void EndWithMessage(const QString& text);
+
   Dialogs* dialogs_ = nullptr;
+  bool ending_ = false;
 };
 
 }  // namespace desk

@@ -36,9 +36,13 @@ class ListBox : public QListWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  // Emits chosen when the user's input moved the selection away from `before`.
+  void EmitIfChosenChanged(int before);
+
   bool sorted_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <vector>
 
 #include "app_state.h"
 #include "dialogs.h"
@@ -29,11 +30,12 @@ class PelorinApp : public QObject {
   // About box hidden, then shows itself until clicked.
   void Start();
 
-  [[nodiscard]] SplashWindow* Splash() const { return splash_; }
-  [[nodiscard]] MainMenuWindow* MainMenu() const { return mainMenu_; }
-  [[nodiscard]] AboutBox* About() const { return about_; }
-  [[nodiscard]] TradeWindow* Trade() const { return trade_; }  // null when not open
-  [[nodiscard]] TeamWindow* Team() const { return team_; }     // null when not open
+  // Defined out of line: the window classes are only declared here.
+  [[nodiscard]] SplashWindow* Splash() const;
+  [[nodiscard]] MainMenuWindow* MainMenu() const;
+  [[nodiscard]] AboutBox* About() const;
+  [[nodiscard]] TradeWindow* Trade() const;  // null when not open (or closing)
+  [[nodiscard]] TeamWindow* Team() const;    // null when not open (or closing)
 
   // The splash was clicked: it goes, the main menu shows.
   void SplashClicked();
@@ -52,7 +54,24 @@ class PelorinApp : public QObject {
   void CloseTradeWindow();
   void CloseTeamWindow();
 
+  // Quit: every window goes at once and the event loop ends. An operation
+  // paused in a yield stops when it sees IsQuitting (or its window's
+  // IsClosing, which Quit sets too).
+  void Quit();
+  [[nodiscard]] bool IsQuitting() const { return quitting_; }
+
+ protected:
+  // The window manager's close control on the trade and team windows (the
+  // main menu's own closeEvent quits): closing the trade window is its Back
+  // To Main Menu; closing the team window shows the trade window again when
+  // it is open and hidden. The windows need no code of their own for it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void WatchCloseControl(QWidget* window);
+  void Discard(QWidget* window);
+  void KeepAWindowReachable();
+
   desk::Dialogs& dialogs_;
   AppState state_;
   QPointer<SplashWindow> splash_;
@@ -60,6 +79,10 @@ class PelorinApp : public QObject {
   QPointer<AboutBox> about_;
   QPointer<TradeWindow> trade_;
   QPointer<TeamWindow> team_;
+  // Closed windows waiting for their deleteLater; deleted with the app if
+  // the event loop never came back for them.
+  std::vector<QPointer<QWidget>> discarded_;
+  bool quitting_ = false;
 };
 
 }  // namespace pelorin

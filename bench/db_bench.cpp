@@ -1,0 +1,161 @@
+// The database layer against the physical limit: one read of the whole file,
+// and one read per record with no further work.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gamedb.h"
+#include "ratios.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace gamedb;
+
+void EnterWorld(int scale) { fs::current_path(bench::DemoWorld(scale)); }
+
+// Baseline: the whole file in one read.
+void WholeFileRead(benchmark::State& state, const char* name, int scale) {
+  EnterWorld(scale);
+  std::vector<char> buffer;
+  for (auto _ : state) {
+    const int fd = ::open(name, O_RDONLY);
+    struct stat status {};
+    ::fstat(fd, &status);
+    buffer.resize(static_cast<std::size_t>(status.st_size));
+    benchmark::DoNotOptimize(::pread(fd, buffer.data(), buffer.size(), 0));
+    ::close(fd);
+  }
+}
+
+// Baseline: one read per record, nothing else.
+void PerRecordRead(benchmark::State& state, std::vector<const char*> names, off_t first,
+                   std::size_t size, int scale) {
+  EnterWorld(scale);
+  std::vector<char> record(size);
+  for (auto _ : state) {
+    for (const char* name : names) {
+      const int fd = ::open(name, O_RDONLY);
+      for (off_t offset = first; ::pread(fd, record.data(), size, offset) ==
+                                 static_cast<ssize_t>(size);
+           offset += static_cast<off_t>(size)) {
+        benchmark::DoNotOptimize(record.data());
+      }
+      ::close(fd);
+    }
+  }
+}
+
+// Baseline of a write-back: one read and one write per record, then fsync.
+void PerRecordReadWrite(benchmark::State& state, int scale) {
+  EnterWorld(scale);
+  fs::copy_file(PlayerFile1, "bench-copy.db1", fs::copy_options::overwrite_existing);
+  std::vector<char> record(PlayerRecordSize);
+  for (auto _ : state) {
+    const int fd = ::open("bench-copy.db1", O_RDWR);
+    for (off_t offset = 632; ::pread(fd, record.data(), record.size(), offset) ==
+                             static_cast<ssize_t>(record.size());
+         offset += PlayerRecordSize) {
+      benchmark::DoNotOptimize(::pwrite(fd, record.data(), record.size(), offset));
+    }
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+void ScanPlayerFile(benchmark::State& state, ScanStep answer, int scale) {
+  EnterWorld(scale);
+  const char* name = PlayerFile1;
+  if (answer == ScanStep::WriteNext) {
+    fs::copy_file(PlayerFile1, "bench-copy.db1", fs::copy_options::overwrite_existing);
+    name = "bench-copy.db1";
+  }
+  for (auto _ : state) {
+    DbFile file = OpenDbFile(name);
+    benchmark::DoNotOptimize(
+        ScanPlayers(file, PlayerFirstPosition, [&](PlayerRecord&, Position) { return answer; }));
+    CloseDbFile(file);
+  }
+}
+
+void ListCountriesBench(benchmark::State& state, int scale) {
+  EnterWorld(scale);
+  for (auto _ : state) benchmark::DoNotOptimize(ListCountries());
+}
+
+void ListNationTeamsBench(benchmark::State& state, int scale) {
+  EnterWorld(scale);
+  const std::string key = SpacePadded("England", 35);
+  for (auto _ : state) benchmark::DoNotOptimize(ListNationTeams(key, 4));
+}
+
+void ListClubPlayersBench(benchmark::State& state, int scale) {
+  EnterWorld(scale);
+  // The club of the first player of the first file: a real roster.
+  DbFile file = OpenDbFile(PlayerFile1);
+  const std::string club = VisibleText(ReadPlayerAt(file, PlayerFirstPosition)->Club());
+  CloseDbFile(file);
+  const PlayerFilePair order = PlayerFileOrder(SpacePadded("England", 35));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ListClubPlayers(order, SpacePadded(club, 35), club.size()));
+  }
+}
+
+void FindPlayersByNameBench(benchmark::State& state, int scale) {
+  EnterWorld(scale);
+  for (auto _ : state) {
+    int found = 0;
+    FindPlayersByName("Zzqx-no-such-player", [&](const PlayerRef&) {
+      ++found;
+      return SearchStep::GoOn;
+    });
+    benchmark::DoNotOptimize(found);
+  }
+}
+
+template <class Function>
+void Register(const std::string& name, Function function) {
+  for (int scale : bench::Scales) {
+    benchmark::RegisterBenchmark((name + "/scale:" + std::to_string(scale)).c_str(),
+                                 [function, scale](benchmark::State& state) {
+                                   function(state, scale);
+                                 })
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+const bool registered = [] {
+  Register("WholeFileRead pldata1", [](auto& s, int n) { WholeFileRead(s, PlayerFile1, n); });
+  Register("PerRecordRead pldata1",
+           [](auto& s, int n) { PerRecordRead(s, {PlayerFile1}, 632, PlayerRecordSize, n); });
+  Register("PerRecordRead tmdata",
+           [](auto& s, int n) { PerRecordRead(s, {TeamFileName}, 719, TeamRecordSize, n); });
+  Register("PerRecordRead both player files", [](auto& s, int n) {
+    PerRecordRead(s, {PlayerFile1, PlayerFile2}, 632, PlayerRecordSize, n);
+  });
+  Register("PerRecordReadWrite+fsync pldata1", PerRecordReadWrite);
+  Register("ScanPlayers pldata1", [](auto& s, int n) { ScanPlayerFile(s, ScanStep::Next, n); });
+  Register("ScanPlayers WriteNext pldata1",
+           [](auto& s, int n) { ScanPlayerFile(s, ScanStep::WriteNext, n); });
+  Register("ListCountries", ListCountriesBench);
+  Register("ListNationTeams", ListNationTeamsBench);
+  Register("ListClubPlayers", ListClubPlayersBench);
+  Register("FindPlayersByName no match", FindPlayersByNameBench);
+
+  bench::CompareTo("ScanPlayers pldata1", "PerRecordRead pldata1");
+  bench::CompareTo("ScanPlayers pldata1", "WholeFileRead pldata1");
+  bench::CompareTo("ScanPlayers WriteNext pldata1", "PerRecordReadWrite+fsync pldata1");
+  bench::CompareTo("ScanPlayers WriteNext pldata1", "PerRecordRead pldata1");
+  bench::CompareTo("ListCountries", "PerRecordRead tmdata");
+  bench::CompareTo("ListNationTeams", "PerRecordRead tmdata");
+  bench::CompareTo("ListClubPlayers", "PerRecordRead both player files");
+  bench::CompareTo("FindPlayersByName no match", "PerRecordRead both player files");
+  return true;
+}();
+
+}  // namespace

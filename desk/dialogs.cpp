@@ -1,0 +1,93 @@
+#include "dialogs.h"
+
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace desk {
+
+namespace {
+
+// A QLabel breaks a plain text at LF only; the texts break at a single CR,
+// a single LF or CRLF, so the shown copy has LF for each. The text the
+// caller gave is not changed.
+QString ShownText(const QString& text) {
+  QString shown = text;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(QChar(u'\r'), QChar(u'\n'));
+  return shown;
+}
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information:
+      return QMessageBox::Information;
+    case MessageIcon::Warning:
+      return QMessageBox::Warning;
+    case MessageIcon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// The box lives on the heap behind a QPointer: if its parent window is
+// destroyed while the box waits, the box goes with it and is not deleted a
+// second time here.
+QPointer<QMessageBox> MakeBox(QWidget* parent, const QString& text, const QString& title,
+                              QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
+  auto* box = new QMessageBox(icon, title, ShownText(text), buttons, parent);
+  // Names from the files may start like markup; they show as written.
+  box->setTextFormat(Qt::PlainText);
+  box->setWindowModality(Qt::ApplicationModal);
+  return box;
+}
+
+}  // namespace
+
+QString RealDialogs::AskText(QWidget* parent, const QString& prompt, const QString& title,
+                             const QString& preset) {
+  QPointer<QInputDialog> dialog = new QInputDialog(parent);
+  dialog->setInputMode(QInputDialog::TextInput);
+  dialog->setWindowTitle(title);
+  dialog->setLabelText(ShownText(prompt));
+  if (auto* label = dialog->findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
+  dialog->setTextValue(preset);
+  dialog->setWindowModality(Qt::ApplicationModal);
+  const bool accepted = dialog->exec() == QDialog::Accepted;
+  if (!dialog) return {};
+  QString text = accepted ? dialog->textValue() : QString();
+  delete dialog;
+  return text;
+}
+
+void RealDialogs::Tell(QWidget* parent, const QString& text, const QString& title,
+                       MessageIcon icon) {
+  QPointer<QMessageBox> box = MakeBox(parent, text, title, BoxIcon(icon), QMessageBox::Ok);
+  box->setDefaultButton(QMessageBox::Ok);
+  box->setEscapeButton(QMessageBox::Ok);
+  box->exec();
+  delete box;
+}
+
+Answer RealDialogs::AskYesNoCancel(QWidget* parent, const QString& text, const QString& title) {
+  QPointer<QMessageBox> box = MakeBox(parent, text, title, QMessageBox::NoIcon,
+                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  box->setDefaultButton(QMessageBox::Yes);
+  // Escape and the title bar's close button both answer Cancel.
+  box->setEscapeButton(QMessageBox::Cancel);
+  box->exec();
+  if (!box) return Answer::Cancel;
+  const QMessageBox::StandardButton pressed = box->standardButton(box->clickedButton());
+  delete box;
+  switch (pressed) {
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    default:
+      return Answer::Cancel;
+  }
+}
+
+}  // namespace desk

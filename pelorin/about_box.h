@@ -1,0 +1,22 @@
+// frmAbout: not modal; shown by every "&About" item, hidden by "&OK".
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+namespace pelorin {
+
+class AboutBox : public QWidget {
+  Q_OBJECT
+ public:
+  AboutBox();
+  // Makes the box visible (again) in front, with the focus on "&OK".
+  void ShowInFront();
+
+ private:
+  QLabel* Picture1;
+  QPushButton* Command1;
+};
+
+}  // namespace pelorin

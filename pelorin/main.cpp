@@ -1,0 +1,18 @@
+// Pelorin: moves players between the clubs of a Garvo game world, shows its
+// teams and edits its players, in the database files of the current folder.
+#include <QApplication>
+
+#include "dialogs.h"
+#include "guard.h"
+#include "pelorin_app.h"
+
+int main(int argc, char** argv) {
+  desk::GuardedApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Pelorin"));
+  desk::RealDialogs dialogs;
+  application.SetDialogs(&dialogs);
+
+  pelorin::PelorinApp pelorin(dialogs);
+  pelorin.Start();
+  return QApplication::exec();
+}

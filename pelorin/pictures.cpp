@@ -1,0 +1,88 @@
+#include "pictures.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QRectF>
+#include <algorithm>
+
+namespace pelorin {
+
+namespace {
+
+// Penalty area, goal area and goal at one end of the pitch; `towardsRight`
+// tells which way the area opens.
+void DrawEnd(QPainter& painter, const QRectF& field, bool towardsRight) {
+  const double boxDepth = field.width() * 0.16;
+  const double boxHeight = field.height() * 0.6;
+  const double goalAreaDepth = field.width() * 0.055;
+  const double goalAreaHeight = field.height() * 0.27;
+  const double goalDepth = field.width() * 0.02;
+  const double goalHeight = field.height() * 0.11;
+  const double y = field.center().y();
+  const double edge = towardsRight ? field.left() : field.right();
+  const double sign = towardsRight ? 1.0 : -1.0;
+
+  auto area = [&](double depth, double height) {
+    const double x = towardsRight ? edge : edge - depth;
+    return QRectF(x, y - height / 2, depth, height);
+  };
+  painter.drawRect(area(boxDepth, boxHeight));
+  painter.drawRect(area(goalAreaDepth, goalAreaHeight));
+  const double goalX = towardsRight ? edge - goalDepth : edge;
+  painter.drawRect(QRectF(goalX, y - goalHeight / 2, goalDepth, goalHeight));
+
+  const QPointF spot(edge + sign * field.width() * 0.11, y);
+  painter.drawEllipse(spot, 0.6, 0.6);
+}
+
+}  // namespace
+
+QPixmap PitchPicture(QSize size) {
+  QPixmap pixmap(size);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+
+  // Mown stripes across the grass.
+  const int stripes = 10;
+  for (int i = 0; i < stripes; ++i) {
+    const QColor grass = i % 2 == 0 ? QColor(46, 125, 50) : QColor(56, 142, 60);
+    const double x = size.width() * i / double(stripes);
+    painter.fillRect(QRectF(x, 0, size.width() / double(stripes) + 1, size.height()), grass);
+  }
+
+  const double margin = std::max(2.0, size.height() * 0.07);
+  const QRectF field(margin, margin, size.width() - 2 * margin, size.height() - 2 * margin);
+  QPen line(Qt::white);
+  line.setWidthF(std::max(1.0, size.height() / 80.0));
+  painter.setPen(line);
+  painter.setBrush(Qt::NoBrush);
+
+  painter.drawRect(field);
+  painter.drawLine(QPointF(field.center().x(), field.top()),
+                   QPointF(field.center().x(), field.bottom()));
+  const double circle = field.height() * 0.17;
+  painter.drawEllipse(field.center(), circle, circle);
+  painter.setBrush(Qt::white);
+  painter.drawEllipse(field.center(), 0.8, 0.8);
+  painter.setBrush(Qt::NoBrush);
+  DrawEnd(painter, field, true);
+  DrawEnd(painter, field, false);
+  return pixmap;
+}
+
+QIcon PelorinIcon() {
+  QIcon icon;
+  for (const int side : {16, 32, 48}) {
+    // Square, as icons are, with the pitch across its middle.
+    QPixmap square(side, side);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    const int height = side * 2 / 3;
+    painter.drawPixmap(0, (side - height) / 2, PitchPicture(QSize(side, height)));
+    painter.end();
+    icon.addPixmap(square);
+  }
+  return icon;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,133 @@
+#include "prepare_window.h"
+
+#include <QCloseEvent>
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <algorithm>
+#include <cstdlib>
+
+#include "gamedb.h"
+#include "preparation.h"
+
+namespace prepwell {
+
+namespace {
+
+const QColor kDarkBlue(0x00, 0x00, 0x80);
+const QColor kDarkRed(0x80, 0x00, 0x00);
+
+// A word-wrapped label at its place in twips, made taller wherever the
+// platform's face needs more lines than the place gives, so that no text is
+// ever cut off.
+desk::Label* MakeLabel(QWidget* parent, const char* name, const QString& text, const QColor& color,
+                       QRect placeInTwips) {
+  auto* label = new desk::Label(text, parent);
+  desk::Name(label, name);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setWordWrap(true);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+
+  const QRect place(desk::Twips(placeInTwips.x()), desk::Twips(placeInTwips.y()),
+                    desk::Twips(placeInTwips.width()), desk::Twips(placeInTwips.height()));
+  const auto fit = [label, place] {
+    const int height = std::max(place.height(), label->heightForWidth(place.width()));
+    label->setGeometry(QRect(place.topLeft(), QSize(place.width(), height)));
+  };
+  fit();
+  QObject::connect(label, &desk::Label::textChangedTo, label, fit);
+  return label;
+}
+
+}  // namespace
+
+PrepareWindow::PrepareWindow(desk::Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs) {
+  setObjectName(QStringLiteral("frmEtt"));
+  setWindowTitle(QStringLiteral("Prepwell v.1.9"));
+  // A tool window has no task-bar entry; with a fixed size and only a close
+  // button it has neither a sizing border nor minimise or maximise.
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  // The places below were laid out for an 8-point face.
+  QFont face = font();
+  face.setPointSize(8);
+  setFont(face);
+  move(desk::Twips(3735), desk::Twips(3720));
+  setFixedSize(desk::Twips(4395), desk::Twips(2010));
+
+  lblExplain = MakeLabel(
+      this, "lblExplain",
+      QStringLiteral("This small program prepares the Garvo database file for the Pelorin. For "
+                     "specific instructions on what this patch does, please refer to the "
+                     "readme.txt."),
+      kDarkBlue, {240, 240, 3975, 615});
+  lblExplain2 = MakeLabel(
+      this, "lblExplain2",
+      QStringLiteral("Please make sure that this program is situated in the same directory as "
+                     "the database files."),
+      kDarkRed, {240, 1080, 2655, 615});
+
+  cmdPatch = new QPushButton(QStringLiteral("Patch Me!"), this);
+  desk::Name(cmdPatch, "cmdPatch");
+  cmdPatch->setGeometry(desk::Twips(3120), desk::Twips(1320), desk::Twips(975), desk::Twips(495));
+  cmdPatch->setAutoDefault(true);  // Enter presses it as well as Space
+  cmdPatch->setFocus();
+  connect(cmdPatch, &QPushButton::clicked, this, &PrepareWindow::PatchClicked);
+}
+
+void PrepareWindow::closeEvent(QCloseEvent* event) {
+  if (running_) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  emit finished(exitStatus_);
+}
+
+void PrepareWindow::PatchClicked() {
+  // The button stays enabled and the preparation yields twice: a press then
+  // arrives here while it is paused, and starts nothing.
+  if (running_) return;
+  running_ = true;
+  // Closing is refused while running_, so the window outlives both yields.
+
+  lblExplain->setText(QStringLiteral(
+      "The patch is now removing the short name for AC Milan. This will NOT affect the game in "
+      "any way. The patch also adds a new team"));
+  desk::YieldToEvents();
+
+  gamedb::DbFile teamFile = gamedb::OpenDbFile(gamedb::TeamFileName);
+  const TeamFileOutcome outcome = PrepareTeamFile(teamFile);
+  gamedb::CloseDbFile(teamFile);
+  if (outcome == TeamFileOutcome::TooShort) {
+    dialogs_.Tell(this,
+                  QStringLiteral("The team file tmdata.db1 in this folder is missing or too short "
+                                 "for this preparation.\nNothing was changed."),
+                  QStringLiteral("Patching Not Possible"), desk::MessageIcon::Warning);
+    End(EXIT_FAILURE);
+    return;
+  }
+
+  gamedb::DbFile playerFile = gamedb::OpenDbFile(gamedb::PlayerFile2);
+  lblExplain2->setText(
+      QStringLiteral("Now the patch corrects the spelling of a team, this might take a while."));
+  desk::YieldToEvents();
+  CorrectClubNames(playerFile);
+  gamedb::CloseDbFile(playerFile);
+
+  dialogs_.Tell(this, QStringLiteral("The files have been prepared \nfor use with the Pelorin."),
+                QStringLiteral("Patching Completed"), desk::MessageIcon::Information);
+  End(EXIT_SUCCESS);
+}
+
+void PrepareWindow::End(int exitStatus) {
+  running_ = false;
+  exitStatus_ = exitStatus;
+  close();
+}
+
+}  // namespace prepwell

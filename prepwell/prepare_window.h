@@ -1,0 +1,41 @@
+// frmEtt, Prepwell's only window: one button that prepares the database of
+// the current directory, and then ends the program.
+#pragma once
+
+#include <QPushButton>
+#include <QWidget>
+
+#include "desk.h"
+#include "dialogs.h"
+
+namespace prepwell {
+
+class PrepareWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PrepareWindow(desk::Dialogs& dialogs, QWidget* parent = nullptr);
+
+ signals:
+  // The window has closed: the program ends with this status, 0 unless the
+  // team file was too short to prepare.
+  void finished(int exitStatus);
+
+ protected:
+  // Refused while the preparation runs; it is short and ends the program
+  // itself.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void PatchClicked();
+  void End(int exitStatus);
+
+  desk::Dialogs& dialogs_;
+  bool running_ = false;
+  int exitStatus_ = 0;
+
+  desk::Label* lblExplain;
+  desk::Label* lblExplain2;
+  QPushButton* cmdPatch;
+};
+
+}  // namespace prepwell

@@ -1,0 +1,33 @@
+#include "repair_pass.h"
+
+#include <limits>
+
+namespace repairer {
+
+void RepairRecord(gamedb::PlayerRecord& record) {
+  const std::string nationality = gamedb::CleanText(record.Nationality());
+  const std::string club = gamedb::CleanText(record.Club());
+  record.Put(gamedb::player_field::Nationality, nationality);
+  record.Put(gamedb::player_field::Club, club);
+}
+
+std::int16_t CountDown(std::int16_t playersLeft) {
+  if (playersLeft == std::numeric_limits<std::int16_t>::min()) return playersLeft;
+  return static_cast<std::int16_t>(playersLeft - 1);
+}
+
+PassEnd RepairPlayerFile(gamedb::DbFile& file, std::int16_t counterStart,
+                         const ProgressCallback& progress) {
+  std::int16_t playersLeft = counterStart;
+  const gamedb::ScanResult result = gamedb::ScanPlayers(
+      file, gamedb::PlayerFirstPosition, [&](gamedb::PlayerRecord& record, gamedb::Position) {
+        const Progress wanted = progress(playersLeft);
+        RepairRecord(record);
+        playersLeft = CountDown(playersLeft);
+        // Written whole even when nothing changed, as every record is.
+        return wanted == Progress::GoOn ? gamedb::ScanStep::WriteNext : gamedb::ScanStep::WriteStop;
+      });
+  return result.outcome == gamedb::ScanOutcome::ReachedEnd ? PassEnd::ReachedEnd : PassEnd::Stopped;
+}
+
+}  // namespace repairer

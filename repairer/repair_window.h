@@ -1,0 +1,49 @@
+// frmMain, Repairer's only window: one button that repairs both player files
+// of the current directory, counting the players down, and then ends the
+// program.
+#pragma once
+
+#include <QPushButton>
+#include <QWidget>
+#include <cstdint>
+
+#include "desk.h"
+#include "dialogs.h"
+#include "repair_pass.h"
+
+namespace repairer {
+
+class RepairWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit RepairWindow(desk::Dialogs& dialogs, QWidget* parent = nullptr);
+
+ signals:
+  // The window has closed, after the repair or by the user: the program ends.
+  void finished();
+
+ protected:
+  // While the repair runs, a close is held until the current record is
+  // written; the program then ends without going on to the next record.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FixClicked();
+  // One file's pass, then the file is closed; false when a close of the
+  // window stopped it.
+  bool RepairAndClose(gamedb::DbFile& file, std::int16_t counterStart);
+  Progress ShowPlayersLeft(std::int16_t playersLeft);
+  void End();
+
+  desk::Dialogs& dialogs_;
+  bool running_ = false;
+  bool closeRequested_ = false;
+
+  desk::Label* lblExplain;
+  desk::Label* lblExplain2;
+  desk::Label* Label2;
+  desk::Label* lblLeft;
+  QPushButton* fixCmd;
+};
+
+}  // namespace repairer

@@ -1,0 +1,525 @@
+// The layer under failing platform calls, in the manner of SQLite's I/O-error
+// tests: every operation is run once cleanly to count its platform calls,
+// then once per call with that call failing (once, or from then on), made
+// short, or interrupted. After every run the files must hold, record by
+// record, either what they held before or what a clean run writes, and an
+// error must reach the caller with the platform's own text.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "faulty_files.h"
+#include "fixtures.h"
+#include "gamedb.h"
+
+namespace {
+
+using fixtures::Bytes;
+using fixtures::Fault;
+using fixtures::FaultPlan;
+using fixtures::FaultyFiles;
+using fixtures::PlatformCall;
+using gamedb::DbError;
+using gamedb::PlatformFiles;
+using gamedb::Position;
+
+// The three files every run starts from; tails are part-records the layer
+// must never touch.
+struct World {
+  Bytes team;
+  Bytes players1;
+  Bytes players2;
+};
+
+constexpr std::size_t TeamHeader = 719;
+constexpr std::size_t PlayerHeader = 632;
+
+struct FileView {
+  const char* name;
+  Bytes World::*bytes;
+  std::size_t header;
+  std::size_t recordSize;
+};
+constexpr FileView Files[] = {
+    {gamedb::TeamFileName, &World::team, TeamHeader, gamedb::TeamRecord::Size},
+    {gamedb::PlayerFile1, &World::players1, PlayerHeader, gamedb::PlayerRecord::Size},
+    {gamedb::PlayerFile2, &World::players2, PlayerHeader, gamedb::PlayerRecord::Size},
+};
+
+// Every byte of a record matters to these tests, so none is left zero.
+template <class Record>
+Record Scrambled(Record record, std::size_t seed, std::size_t from) {
+  for (std::size_t i = from; i < Record::Size; ++i) {
+    record.bytes[i] = static_cast<std::uint8_t>(1 + (seed * 31 + i * 7) % 254);
+  }
+  return record;
+}
+
+gamedb::TeamRecord TeamRow(std::string_view name, std::string_view shortName,
+                           std::string_view nation, std::uint8_t flag, std::size_t seed) {
+  gamedb::TeamRecord r = Scrambled(fixtures::Team(name, shortName, nation, flag), seed, 105);
+  r.SetByte(gamedb::team_field::CountryFlag, flag);
+  r.SetByte(gamedb::team_field::Word146, 0);
+  r.SetByte(gamedb::team_field::Word146 + 1, 0);
+  return r;
+}
+
+gamedb::PlayerRecord PlayerRow(std::string_view first, std::string_view last,
+                               std::string_view club, std::size_t seed) {
+  gamedb::PlayerRecord r = Scrambled(fixtures::Player(first, last, "", "Sweden"), seed, 137);
+  r.Put(gamedb::player_field::Club, club);
+  r.SetByte(gamedb::player_field::Caps, static_cast<std::uint8_t>(seed));
+  return r;
+}
+
+World WorldBefore() {
+  fixtures::TempFolder scratch;  // builds the files, then hands over their bytes
+  fixtures::WriteTeamFile(gamedb::TeamFileName,
+                          {TeamRow("Sweden", "", "Sweden", 1, 1),
+                           TeamRow("IFK Norrkoping", "Norrkoping", "Sweden", 0, 2),
+                           TeamRow("Spain", "", "Spain", 1, 3),
+                           TeamRow("Orgryte IS", "Orgryte", "Sweden", 0, 4),
+                           TeamRow("Real Betis", "Betis", "Spain", 0, 5)},
+                          100);
+  fixtures::WritePlayerFile(gamedb::PlayerFile1,
+                            {PlayerRow("Alan", "Archer", "Orgryte", 11),
+                             PlayerRow("Bob", "Baker", "Norrkoping", 12),
+                             PlayerRow("Anders", "Carlsson", "Orgryte", 13),
+                             PlayerRow("Dan", "Ash", "Betis", 14),
+                             PlayerRow("Erik", "Eklund", "Orgryte", 15),
+                             PlayerRow("Filip", "Fors", "Norrkoping", 16),
+                             PlayerRow("Gus", "Andersson", "Orgryte", 17)},
+                            50);
+  fixtures::WritePlayerFile(gamedb::PlayerFile2,
+                            {PlayerRow("Hugo", "Hall", "Betis", 21),
+                             PlayerRow("Ivan", "Abel", "Orgryte", 22),
+                             PlayerRow("Jon", "Jansson", "Betis", 23),
+                             PlayerRow("Karl", "Alm", "Orgryte", 24)});
+  return {fixtures::ReadBytes(gamedb::TeamFileName), fixtures::ReadBytes(gamedb::PlayerFile1),
+          fixtures::ReadBytes(gamedb::PlayerFile2)};
+}
+
+void Lay(const World& world) {
+  for (const FileView& f : Files) fixtures::WriteBytes(f.name, world.*f.bytes);
+}
+
+World ReadWorld() {
+  return {fixtures::ReadBytes(gamedb::TeamFileName), fixtures::ReadBytes(gamedb::PlayerFile1),
+          fixtures::ReadBytes(gamedb::PlayerFile2)};
+}
+
+// Replaces record `index` of a file's bytes, computed apart from the layer.
+template <class Record>
+void PutRecord(Bytes& file, std::size_t header, std::size_t index, const Record& record) {
+  std::copy(record.bytes.begin(), record.bytes.end(),
+            file.begin() + static_cast<std::ptrdiff_t>(header + index * Record::Size));
+}
+
+// What a writing scan does to a visited player.
+void Change(gamedb::PlayerRecord& record) {
+  record.Put(gamedb::player_field::Club, "Moved FC");
+  record.SetByte(gamedb::player_field::Caps, static_cast<std::uint8_t>(record.Caps() + 100));
+}
+
+// Each operation runs against the given platform and describes its result in
+// a text, so that a run after a short or interrupted call can be compared
+// with the clean one.
+struct Operation {
+  const char* name;
+  std::function<std::string(PlatformFiles&)> run;
+  // The world a clean run leaves; none for an operation that only reads.
+  std::function<World(World)> intended;
+  // For an operation that changes one record in two writes: the world after
+  // the first, which a failure of the second may leave.
+  std::function<World(World)> midway = nullptr;
+};
+
+void PrintTo(const Operation& op, std::ostream* out) { *out << op.name; }
+
+std::string Describe(Position p, std::span<const std::uint8_t> bytes) {
+  std::ostringstream out;
+  out << p.value << ':';
+  for (std::uint8_t b : bytes) out << static_cast<int>(b) << ',';
+  out << ';';
+  return out.str();
+}
+
+// A scan of one player file that writes back every k-th record it visits and
+// stops, written, at record `stopAt` (none: runs to the end).
+Operation WritingScan(const char* name, const char* file, std::size_t k,
+                      std::optional<std::size_t> stopAt = {}) {
+  return {name,
+          [=](PlatformFiles& platform) {
+            gamedb::DbFile db = gamedb::OpenDbFile(file, platform);
+            std::size_t index = 0;
+            const gamedb::ScanResult result = gamedb::ScanPlayers(
+                db, gamedb::PlayerFirstPosition,
+                [&](gamedb::PlayerRecord& record, Position) {
+                  const std::size_t i = index++;
+                  if (stopAt && i == *stopAt) {
+                    Change(record);
+                    return gamedb::ScanStep::WriteStop;
+                  }
+                  if (i % k != 0) return gamedb::ScanStep::Next;
+                  Change(record);
+                  return gamedb::ScanStep::WriteNext;
+                });
+            gamedb::CloseDbFile(db);
+            return std::to_string(result.position.value);
+          },
+          [=](World world) {
+            Bytes& bytes = std::string_view(file) == gamedb::PlayerFile1 ? world.players1
+                                                                          : world.players2;
+            const std::size_t count = (bytes.size() - PlayerHeader) / gamedb::PlayerRecord::Size;
+            for (std::size_t i = 0; i < count; ++i) {
+              if (stopAt && i > *stopAt) break;
+              if (i % k != 0 && !(stopAt && i == *stopAt)) continue;
+              gamedb::PlayerRecord record = fixtures::PlayerAt(bytes, i);
+              Change(record);
+              PutRecord(bytes, PlayerHeader, i, record);
+            }
+            return world;
+          }};
+}
+
+const Operation WritingOperations[] = {
+    WritingScan("ScanWritingEveryRecord", gamedb::PlayerFile1, 1),
+    WritingScan("ScanWritingEverySecondRecord", gamedb::PlayerFile1, 2),
+    WritingScan("ScanWritingEveryThirdRecordThenWriteStop", gamedb::PlayerFile1, 3, 4),
+    {"RepairLikeScanOfBothPlayerFiles",
+     [](PlatformFiles& platform) {
+       for (const char* file : {gamedb::PlayerFile1, gamedb::PlayerFile2}) {
+         gamedb::DbFile db = gamedb::OpenDbFile(file, platform);
+         (void)gamedb::ScanPlayers(db, gamedb::PlayerFirstPosition,
+                                   [](gamedb::PlayerRecord& record, Position) {
+                                     Change(record);
+                                     return gamedb::ScanStep::WriteNext;
+                                   });
+         gamedb::CloseDbFile(db);
+       }
+       return std::string();
+     },
+     [](World world) {
+       for (Bytes* bytes : {&world.players1, &world.players2}) {
+         const std::size_t count = (bytes->size() - PlayerHeader) / gamedb::PlayerRecord::Size;
+         for (std::size_t i = 0; i < count; ++i) {
+           gamedb::PlayerRecord record = fixtures::PlayerAt(*bytes, i);
+           Change(record);
+           PutRecord(*bytes, PlayerHeader, i, record);
+         }
+       }
+       return world;
+     }},
+    {"ReadPlayerAtThenWritePlayerAt",
+     [](PlatformFiles& platform) {
+       const Position at = gamedb::RecordPosition(gamedb::PlayerFirstPosition,
+                                                  gamedb::PlayerRecordSize, 2);
+       gamedb::DbFile db = gamedb::OpenDbFile(gamedb::PlayerFile2, platform);
+       std::optional<gamedb::PlayerRecord> record = gamedb::ReadPlayerAt(db, at);
+       if (!record) return std::string("none");
+       record->Put(gamedb::player_field::FirstName, "Johan");
+       record->Put(gamedb::player_field::Nationality, "Norway");
+       record->SetByte(gamedb::player_field::Goals, 255);
+       const gamedb::WriteResult written = gamedb::WritePlayerAt(db, at, *record);
+       gamedb::CloseDbFile(db);
+       return std::string(written == gamedb::WriteResult::Written ? "written" : "beyond");
+     },
+     [](World world) {
+       gamedb::PlayerRecord record = fixtures::PlayerAt(world.players2, 2);
+       record.Put(gamedb::player_field::FirstName, "Johan");
+       record.Put(gamedb::player_field::Nationality, "Norway");
+       record.SetByte(gamedb::player_field::Goals, 255);
+       PutRecord(world.players2, PlayerHeader, 2, record);
+       return world;
+     }},
+    {"WriteTeamAt",
+     [](PlatformFiles& platform) {
+       gamedb::TeamRecord record = TeamRow("Nya Klubben", "Nya", "Sweden", 0, 9);
+       gamedb::DbFile db = gamedb::OpenDbFile(gamedb::TeamFileName, platform);
+       const gamedb::WriteResult written = gamedb::WriteTeamAt(
+           db, gamedb::RecordPosition(gamedb::TeamFirstPosition, gamedb::TeamRecordSize, 3),
+           record);
+       gamedb::CloseDbFile(db);
+       return std::string(written == gamedb::WriteResult::Written ? "written" : "beyond");
+     },
+     [](World world) {
+       PutRecord(world.team, TeamHeader, 3, TeamRow("Nya Klubben", "Nya", "Sweden", 0, 9));
+       return world;
+     }},
+    {"TwoWriteBytesAtInsideOneTeamRecord",
+     [](PlatformFiles& platform) {
+       const std::uint8_t zeros[4] = {};
+       const std::int32_t record1 =
+           gamedb::RecordPosition(gamedb::TeamFirstPosition, gamedb::TeamRecordSize, 1).value;
+       gamedb::DbFile db = gamedb::OpenDbFile(gamedb::TeamFileName, platform);
+       const auto a = gamedb::WriteBytesAt(db, Position{record1 + 35}, zeros);
+       const auto b = gamedb::WriteBytesAt(db, Position{record1 + 39}, zeros);
+       gamedb::CloseDbFile(db);
+       return std::to_string(static_cast<int>(a)) + std::to_string(static_cast<int>(b));
+     },
+     [](World world) {
+       std::fill_n(world.team.begin() + TeamHeader + gamedb::TeamRecord::Size + 35, 8, 0);
+       return world;
+     },
+     [](World world) {
+       std::fill_n(world.team.begin() + TeamHeader + gamedb::TeamRecord::Size + 35, 4, 0);
+       return world;
+     }},
+};
+
+const Operation ReadingOperations[] = {
+    {"ListCountries",
+     [](PlatformFiles& platform) {
+       std::string out;
+       for (const std::string& name : gamedb::ListCountries(platform)) out += name + ';';
+       return out;
+     },
+     nullptr},
+    {"ListNationTeams",
+     [](PlatformFiles& platform) {
+       std::string out;
+       for (const gamedb::TeamRef& team :
+            gamedb::ListNationTeams(gamedb::SpacePadded("Sweden", 35), 4, platform)) {
+         out += Describe(team.position, team.record.bytes);
+       }
+       return out;
+     },
+     nullptr},
+    {"FindTeamByNameFound",
+     [](PlatformFiles& platform) {
+       const auto team = gamedb::FindTeamByName("Orgryte", platform);
+       return team ? Describe(team->position, team->record.bytes) : std::string("none");
+     },
+     nullptr},
+    {"FindTeamByNameNotFound",
+     [](PlatformFiles& platform) {
+       return std::string(gamedb::FindTeamByName("Malmo", platform) ? "found" : "none");
+     },
+     nullptr},
+    {"ListClubPlayers",
+     [](PlatformFiles& platform) {
+       std::string out;
+       for (const gamedb::PlayerRef& player :
+            gamedb::ListClubPlayers({gamedb::PlayerFile2, gamedb::PlayerFile1},
+                                    gamedb::SpacePadded("Orgryte", 35), 7, platform)) {
+         out += player.file + Describe(player.position, player.record.bytes);
+       }
+       return out;
+     },
+     nullptr},
+    {"FindPlayersByNameToTheEnd",
+     [](PlatformFiles& platform) {
+       std::string out;
+       gamedb::FindPlayersByName(
+           "A",
+           [&](const gamedb::PlayerRef& player) {
+             out += player.file + Describe(player.position, player.record.bytes);
+             return gamedb::SearchStep::GoOn;
+           },
+           platform);
+       return out;
+     },
+     nullptr},
+    {"FindPlayersByNameStoppingInTheSecondFile",
+     [](PlatformFiles& platform) {
+       std::string out;
+       gamedb::FindPlayersByName(
+           "Ab",
+           [&](const gamedb::PlayerRef& player) {
+             out += player.file + Describe(player.position, player.record.bytes);
+             return gamedb::SearchStep::Stop;
+           },
+           platform);
+       return out;
+     },
+     nullptr},
+    {"ReadRecordAt",
+     [](PlatformFiles& platform) {
+       std::vector<std::uint8_t> record(gamedb::PlayerRecord::Size);
+       const Position at = gamedb::RecordPosition(gamedb::PlayerFirstPosition,
+                                                  gamedb::PlayerRecordSize, 3);
+       gamedb::DbFile db = gamedb::OpenDbFile(gamedb::PlayerFile1, platform);
+       const bool read = gamedb::ReadRecordAt(db, at, record);
+       gamedb::CloseDbFile(db);
+       return read ? Describe(at, record) : std::string("none");
+     },
+     nullptr},
+};
+
+// Each file of `after` has the length it had before, its header and tail as
+// before, and each record wholly as before or wholly as intended (or as a
+// first write of two left it).
+void ExpectWholeRecords(const World& after, const World& before, const World& intended,
+                        const World& midway) {
+  for (const FileView& f : Files) {
+    SCOPED_TRACE(f.name);
+    const Bytes& now = after.*f.bytes;
+    const Bytes& old = before.*f.bytes;
+    const Bytes& meant = intended.*f.bytes;
+    const Bytes& half = midway.*f.bytes;
+    ASSERT_EQ(now.size(), old.size()) << "the file's length changed";
+    const std::size_t records = (old.size() - f.header) / f.recordSize;
+    const std::size_t end = f.header + records * f.recordSize;
+    EXPECT_TRUE(std::equal(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(f.header),
+                           old.begin()))
+        << "the header changed";
+    EXPECT_TRUE(std::equal(now.begin() + static_cast<std::ptrdiff_t>(end), now.end(),
+                           old.begin() + static_cast<std::ptrdiff_t>(end)))
+        << "the part-record at the end changed";
+    for (std::size_t i = 0; i < records; ++i) {
+      const auto from = static_cast<std::ptrdiff_t>(f.header + i * f.recordSize);
+      const auto to = from + static_cast<std::ptrdiff_t>(f.recordSize);
+      const bool asBefore = std::equal(now.begin() + from, now.begin() + to, old.begin() + from);
+      const bool asIntended =
+          std::equal(now.begin() + from, now.begin() + to, meant.begin() + from);
+      const bool asMidway = std::equal(now.begin() + from, now.begin() + to, half.begin() + from);
+      EXPECT_TRUE(asBefore || asIntended || asMidway) << "record " << i << " is torn";
+    }
+  }
+}
+
+void ExpectSameWorld(const World& actual, const World& expected) {
+  for (const FileView& f : Files) {
+    EXPECT_EQ(fixtures::DifferingOffsets(actual.*f.bytes, expected.*f.bytes),
+              std::vector<std::size_t>{})
+        << f.name;
+  }
+}
+
+std::string DescribeLog(const FaultyFiles& files) {
+  std::ostringstream out;
+  for (const fixtures::CallEvent& e : files.Log()) {
+    out << "  #" << e.number << ' ' << fixtures::CallName(e.call) << ' ' << e.file;
+    if (e.offset >= 0) out << " @" << e.offset << " n=" << e.requested;
+    out << " -> " << e.result.value << " errno " << e.result.error
+        << (e.injected ? " (injected)" : "") << '\n';
+  }
+  return out.str();
+}
+
+// After the first failing call the layer may only close what it opened.
+void ExpectOnlyClosesAfterTheError(const FaultyFiles& files) {
+  bool failed = false;
+  for (const fixtures::CallEvent& e : files.Log()) {
+    if (failed) {
+      EXPECT_EQ(e.call, PlatformCall::Close)
+          << fixtures::CallName(e.call) << " after the first error\n"
+          << DescribeLog(files);
+    }
+    failed = failed || e.injected;
+  }
+  EXPECT_EQ(files.OpenHandles(), 0u) << "a handle was left open";
+}
+
+constexpr int Errors[] = {EIO, EACCES, ENOSPC, EROFS};
+
+// The loop every operation goes through.
+void RunFaultLoop(const Operation& op) {
+  fixtures::TempFolder folder;
+  const World before = WorldBefore();
+  const World intended = op.intended ? op.intended(before) : before;
+  const World midway = op.midway ? op.midway(before) : intended;
+
+  Lay(before);
+  FaultyFiles clean;
+  const std::string cleanResult = op.run(clean);
+  ExpectSameWorld(ReadWorld(), intended);
+  if (!op.intended) {
+    for (const fixtures::CallEvent& e : clean.Log()) {
+      EXPECT_NE(e.call, PlatformCall::WriteAt) << "a reading operation wrote";
+      EXPECT_NE(e.call, PlatformCall::Flush) << "a reading operation flushed";
+    }
+  }
+  const std::size_t calls = clean.Counted();
+  ASSERT_GT(calls, 0u);
+
+  for (const Fault kind : {Fault::FailOnce, Fault::FailFromThenOn}) {
+    for (std::size_t at = 1; at <= calls; ++at) {
+      const int error = Errors[at % std::size(Errors)];
+      SCOPED_TRACE(std::string(kind == Fault::FailOnce ? "fail once" : "fail from then on") +
+                   " at call " + std::to_string(at) + " with " + std::strerror(error));
+      Lay(before);
+      FaultyFiles files(kind == Fault::FailOnce ? FaultPlan::FailOnce(at, error)
+                                                : FaultPlan::FailFromThenOn(at, error));
+      std::optional<DbError> caught;
+      try {
+        (void)op.run(files);
+      } catch (const DbError& e) {
+        caught = e;
+      }
+      const fixtures::CallEvent* failed = files.FirstInjected();
+      ASSERT_NE(failed, nullptr) << DescribeLog(files);
+      SCOPED_TRACE(std::string("failed call: ") + fixtures::CallName(failed->call) + " on " +
+                   failed->file);
+      ASSERT_TRUE(caught.has_value()) << "the failure did not reach the caller\n"
+                                      << DescribeLog(files);
+      EXPECT_EQ(caught->ErrorCode(), error);
+      EXPECT_EQ(caught->PlatformText(), std::strerror(error));
+      EXPECT_EQ(caught->FileName(), failed->file);
+      EXPECT_EQ(std::string(caught->what()), failed->file + ": " + std::strerror(error));
+      ExpectOnlyClosesAfterTheError(files);
+      ExpectWholeRecords(ReadWorld(), before, intended, midway);
+    }
+  }
+
+  // A short transfer or an interrupted call is no failure: the same result
+  // and the same bytes as the clean run.
+  for (const Fault kind : {Fault::Short, Fault::InterruptOnce}) {
+    for (std::size_t at = 1; at <= calls; ++at) {
+      SCOPED_TRACE(std::string(kind == Fault::Short ? "short" : "EINTR") + " at call " +
+                   std::to_string(at));
+      Lay(before);
+      FaultyFiles files(kind == Fault::Short ? FaultPlan::Short(at) : FaultPlan::InterruptOnce(at));
+      std::string result;
+      try {
+        result = op.run(files);
+      } catch (const DbError& e) {
+        ADD_FAILURE() << "DbError " << e.what() << '\n' << DescribeLog(files);
+      }
+      EXPECT_EQ(result, cleanResult);
+      ExpectSameWorld(ReadWorld(), intended);
+      EXPECT_EQ(files.OpenHandles(), 0u);
+    }
+  }
+}
+
+class WritingOperation : public ::testing::TestWithParam<Operation> {};
+class ReadingOperation : public ::testing::TestWithParam<Operation> {};
+
+TEST_P(WritingOperation, EveryFailurePointLeavesWholeRecordsAndReportsThePlatformText) {
+  RunFaultLoop(GetParam());
+}
+
+TEST_P(ReadingOperation, EveryFailurePointChangesNothingAndReportsThePlatformText) {
+  RunFaultLoop(GetParam());
+}
+
+std::string NameOf(const ::testing::TestParamInfo<Operation>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Db, WritingOperation, ::testing::ValuesIn(WritingOperations), NameOf);
+INSTANTIATE_TEST_SUITE_P(Db, ReadingOperation, ::testing::ValuesIn(ReadingOperations), NameOf);
+
+// The double itself: a clean run counts exactly the calls the layer makes, so
+// the loops above reach every one of them.
+TEST(FaultyFiles, CountsOnlyTheWatchedFileAndKind) {
+  fixtures::TempFolder folder;
+  Lay(WorldBefore());
+  FaultyFiles all;
+  (void)gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, "", 0, all);
+  // Per file: open, size, one read per record and one past the last whole
+  // record is not made (the bounds check stops first), close.
+  EXPECT_EQ(all.Counted(), (3u + 7u) + (3u + 4u));
+
+  FaultyFiles reads(FaultPlan().OnFile(gamedb::PlayerFile2).OnCall(PlatformCall::ReadAt));
+  (void)gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, "", 0, reads);
+  EXPECT_EQ(reads.Counted(), 4u);
+}
+
+}  // namespace

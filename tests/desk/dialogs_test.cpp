@@ -1,0 +1,183 @@
+// The real modal boxes, answered from the keyboard and the mouse as a user
+// would, while their modal event loop runs.
+#include "dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "qt_printers.h"
+
+namespace {
+
+// Runs `act` on the box once it is the active modal widget. Failing that, it
+// rejects whatever dialog is open, so that a fault fails the test instead of
+// leaving it waiting.
+template <class Box>
+void WhenModal(std::function<void(Box&)> act) {
+  QTimer::singleShot(0, [act] {
+    if (auto* box = qobject_cast<Box*>(QApplication::activeModalWidget())) {
+      act(*box);
+      return;
+    }
+    ADD_FAILURE() << "no modal " << Box::staticMetaObject.className() << " is open";
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) {
+        dialog->reject();
+      }
+    }
+  });
+}
+
+// The number of lines the label shows its text in.
+int ShownLines(const QLabel& label) {
+  return label.sizeHint().height() / label.fontMetrics().lineSpacing();
+}
+
+class LineBreakTest : public testing::TestWithParam<QString> {};
+
+TEST_P(LineBreakTest, TellShowsTheBreakWithTitleAndIcon) {
+  struct Seen {
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString shownText;
+    int lines = 0;
+  } seen;
+  WhenModal<QMessageBox>([&seen](QMessageBox& box) {
+    seen.title = box.windowTitle();
+    seen.icon = box.icon();
+    if (const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      seen.shownText = label->text();
+      seen.lines = ShownLines(*label);
+    }
+    QTest::keyClick(&box, Qt::Key_Return);
+  });
+
+  desk::RealDialogs dialogs;
+  dialogs.Tell(nullptr, GetParam(), u"Pelorin"_qs, desk::MessageIcon::Warning);
+
+  EXPECT_EQ(seen.title, u"Pelorin"_qs);
+  EXPECT_EQ(seen.icon, QMessageBox::Warning);
+  EXPECT_EQ(seen.shownText, u"Moved!\nKelby"_qs);
+  EXPECT_EQ(seen.lines, 2);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Short lines, so that only a break can make two of them.
+INSTANTIATE_TEST_SUITE_P(Breaks, LineBreakTest,
+                         testing::Values(u"Moved!\rKelby"_qs, u"Moved!\nKelby"_qs,
+                                         u"Moved!\r\nKelby"_qs));
+
+TEST(RealDialogs, TellShowsMarkupAsWritten) {
+  QString shown;
+  WhenModal<QMessageBox>([&shown](QMessageBox& box) {
+    if (const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      shown = label->textFormat() == Qt::PlainText ? label->text() : QString();
+    }
+    QTest::keyClick(&box, Qt::Key_Escape);
+  });
+  desk::RealDialogs().Tell(nullptr, u"<b>Kelby</b>"_qs, u"Pelorin"_qs, desk::MessageIcon::None);
+  EXPECT_EQ(shown, u"<b>Kelby</b>"_qs);
+}
+
+struct ButtonCase {
+  const char* name;
+  std::function<void(QMessageBox&)> press;
+  desk::Answer answer;
+};
+
+void PrintTo(const ButtonCase& buttonCase, std::ostream* out) { *out << buttonCase.name; }
+
+class YesNoCancelTest : public testing::TestWithParam<ButtonCase> {};
+
+TEST_P(YesNoCancelTest, GivesTheButtonPressed) {
+  const ButtonCase& buttonCase = GetParam();
+  QString title;
+  WhenModal<QMessageBox>([&](QMessageBox& box) {
+    title = box.windowTitle();
+    buttonCase.press(box);
+  });
+
+  const desk::Answer answer =
+      desk::RealDialogs().AskYesNoCancel(nullptr, u"Save the changes?"_qs, u"Edit player"_qs);
+
+  EXPECT_EQ(answer, buttonCase.answer);
+  EXPECT_EQ(title, u"Edit player"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, YesNoCancelTest,
+    testing::Values(
+        ButtonCase{"EnterIsYes", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); },
+                   desk::Answer::Yes},
+        ButtonCase{"ClickNo",
+                   [](QMessageBox& box) {
+                     QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+                   },
+                   desk::Answer::No},
+        ButtonCase{"EscapeIsCancel",
+                   [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+                   desk::Answer::Cancel},
+        ButtonCase{"ClosingIsCancel", [](QMessageBox& box) { box.close(); }, desk::Answer::Cancel}),
+    [](const testing::TestParamInfo<ButtonCase>& caseInfo) {
+      return std::string(caseInfo.param.name);
+    });
+
+struct TypingCase {
+  const char* name;
+  const char* typed;  // UTF-8; null: keep the preset
+  Qt::Key finish;
+  QString answer;
+};
+
+void PrintTo(const TypingCase& typing, std::ostream* out) { *out << typing.name; }
+
+class AskTextTest : public testing::TestWithParam<TypingCase> {};
+
+TEST_P(AskTextTest, GivesTheTypedTextOrEmptyWhenCancelled) {
+  const TypingCase& typing = GetParam();
+  struct Seen {
+    QString title;
+    QString prompt;
+    QString preset;
+  } seen;
+  WhenModal<QInputDialog>([&](QInputDialog& dialog) {
+    seen.title = dialog.windowTitle();
+    seen.prompt = dialog.labelText();
+    seen.preset = dialog.textValue();
+    auto* edit = dialog.findChild<QLineEdit*>();
+    if (edit != nullptr && typing.typed != nullptr) {
+      edit->selectAll();
+      QTest::keyClicks(edit, QString::fromUtf8(typing.typed));
+    }
+    QTest::keyClick(edit != nullptr ? static_cast<QWidget*>(edit) : &dialog, typing.finish);
+  });
+
+  const QString answer = desk::RealDialogs().AskText(nullptr, u"Type the path\rof the game:"_qs,
+                                                     u"Set Path"_qs, u"C:\\GARVO\\"_qs);
+
+  EXPECT_EQ(answer, typing.answer);
+  EXPECT_EQ(seen.title, u"Set Path"_qs);
+  EXPECT_EQ(seen.prompt, u"Type the path\nof the game:"_qs);
+  EXPECT_EQ(seen.preset, u"C:\\GARVO\\"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AskTextTest,
+    testing::Values(TypingCase{"Typed", "/home/ana/Örby", Qt::Key_Return, u"/home/ana/Örby"_qs},
+                    TypingCase{"PresetKept", nullptr, Qt::Key_Return, u"C:\\GARVO\\"_qs},
+                    TypingCase{"CancelledAfterTyping", "/srv/garvo", Qt::Key_Escape, QString()},
+                    TypingCase{"CancelledWithPreset", nullptr, Qt::Key_Escape, QString()}),
+    [](const testing::TestParamInfo<TypingCase>& caseInfo) {
+      return std::string(caseInfo.param.name);
+    });
+
+}  // namespace

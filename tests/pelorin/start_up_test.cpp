@@ -1,0 +1,135 @@
+// Start-up: the splash until it is clicked, then the main menu in its start
+// state; nothing is read or created in the data folder on the way.
+#include <filesystem>
+
+#include "about_box.h"
+#include "main_menu_driver.h"
+#include "splash_window.h"
+
+namespace {
+
+using pelorin_test::Child;
+
+TEST(StartUp, SplashShowsAloneUntilClickedAndNoKeyClosesIt) {
+  fixtures::TempFolder folder;
+  fixtures::ScriptedDialogs dialogs;
+  pelorin::PelorinApp app(dialogs);
+  app.Start();
+
+  ASSERT_NE(app.Splash(), nullptr);
+  EXPECT_TRUE(app.Splash()->isVisible());
+  ASSERT_NE(app.MainMenu(), nullptr);
+  ASSERT_NE(app.About(), nullptr);
+  EXPECT_FALSE(app.MainMenu()->isVisible());
+  EXPECT_FALSE(app.About()->isVisible());
+
+  for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_F1}) {
+    QTest::keyClick(app.Splash(), key);
+  }
+  QTest::mouseClick(app.Splash(), Qt::RightButton);
+  EXPECT_NE(app.Splash(), nullptr);
+  EXPECT_FALSE(app.MainMenu()->isVisible());
+
+  QTest::mouseClick(app.Splash(), Qt::LeftButton);
+  EXPECT_EQ(app.Splash(), nullptr);
+  EXPECT_TRUE(app.MainMenu()->isVisible());
+  EXPECT_FALSE(app.About()->isVisible());
+  // Neither the start nor the main menu opened a database file (opening
+  // creates a missing one).
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+  EXPECT_EQ(dialogs.Calls().size(), 0u);
+}
+
+TEST(StartUp, AClickOnThePictureOrAnyLabelEndsTheSplash) {
+  for (const char* target :
+       {"Picture1", "lblGame", "lblProgram", "lblCourtesy", "lblCredit", "lblYear"}) {
+    SCOPED_TRACE(target);
+    fixtures::ScriptedDialogs dialogs;
+    pelorin::PelorinApp app(dialogs);
+    app.Start();
+    QWidget* part = Child<QWidget>(app.Splash(), target);
+    ASSERT_NE(part, nullptr);
+    const QPointer<pelorin::SplashWindow> splash = app.Splash();
+
+    QTest::mouseClick(part, Qt::LeftButton);
+    EXPECT_TRUE(app.MainMenu()->isVisible());
+    EXPECT_FALSE(splash && splash->isVisible());
+    // It is destroyed once the event loop is back.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());
+  }
+}
+
+TEST(StartUp, ClosingTheSplashFromTheWindowManagerStillLeadsToTheMainMenu) {
+  fixtures::ScriptedDialogs dialogs;
+  pelorin::PelorinApp app(dialogs);
+  app.Start();
+  app.Splash()->close();
+  EXPECT_EQ(app.Splash(), nullptr);
+  EXPECT_TRUE(app.MainMenu()->isVisible());
+}
+
+class MainMenuStart : public pelorin_test::MainMenuTest {};
+
+TEST_F(MainMenuStart, ControlsAreInTheirStartState) {
+  EXPECT_EQ(Menu()->windowTitle(), "Main Menu - Choose countries involved");
+  for (desk::ListBox* list : {FromList(), ToList()}) {
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_FALSE(list->isEnabled());
+  }
+  EXPECT_EQ(FromList()->accessibleName(), "Country FROM");
+  EXPECT_EQ(ToList()->accessibleName(), "Country TO");
+  EXPECT_EQ(FromLabel()->text(), "");
+  EXPECT_EQ(ToLabel()->text(), "");
+  EXPECT_FALSE(TradeButton()->isEnabled());
+  EXPECT_EQ(TradeButton()->text(), "&Trade");
+
+  struct Expected {
+    const char* name;
+    const char* caption;
+    QKeySequence shortcut;
+    bool enabled;
+  };
+  for (const Expected& item : {
+           Expected{"mnyFileSetPath", "&Set Path", Qt::Key_F1, true},
+           Expected{"mnyLoadCountries", "Load &Countries", Qt::Key_F2, true},
+           Expected{"mnyFileViewTeam", "View &Team", Qt::Key_F3, false},
+           Expected{"mnyFind", "Find Player", Qt::Key_F4, true},
+           Expected{"mnyFileQuit", "&Quit", {}, true},
+           Expected{"mnyOtherAbout", "&About", {}, true},
+       }) {
+    SCOPED_TRACE(item.name);
+    QAction* action = Item(item.name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), item.caption);
+    EXPECT_EQ(action->shortcut(), item.shortcut);
+    EXPECT_EQ(action->isEnabled(), item.enabled);
+  }
+  // The File menu: four items, a separator, Quit.
+  const QList<QAction*> file = Child<QMenu>(Menu(), "mnyFile")->actions();
+  ASSERT_EQ(file.size(), 6);
+  EXPECT_TRUE(file[4]->isSeparator());
+  EXPECT_EQ(file[5], Item("mnyFileQuit"));
+}
+
+TEST_F(MainMenuStart, AboutBoxIsNotModalAndOkHidesItUntilAskedAgain) {
+  WriteCountries({"Wales"});
+  pelorin::AboutBox* about = app.About();
+  Item("mnyOtherAbout")->trigger();
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_EQ(about->windowTitle(), "About Pelorin v1.00");
+  EXPECT_FALSE(about->isModal());
+
+  // The main menu goes on working beside it.
+  LoadCountries();
+  EXPECT_EQ(pelorin_test::Entries(FromList()), QStringList{"Wales"});
+  EXPECT_TRUE(about->isVisible());
+
+  QTest::mouseClick(Child<QPushButton>(about, "Command1"), Qt::LeftButton);
+  EXPECT_FALSE(about->isVisible());
+  Item("mnyOtherAbout")->trigger();
+  EXPECT_EQ(app.About(), about);
+  EXPECT_TRUE(about->isVisible());
+}
+
+}  // namespace

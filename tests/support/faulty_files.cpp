@@ -1,0 +1,196 @@
+#include "faulty_files.h"
+
+#include <utility>
+
+namespace fixtures {
+
+const char* CallName(PlatformCall call) {
+  switch (call) {
+    case PlatformCall::Open: return "Open";
+    case PlatformCall::Size: return "Size";
+    case PlatformCall::ReadAt: return "ReadAt";
+    case PlatformCall::WriteAt: return "WriteAt";
+    case PlatformCall::Flush: return "Flush";
+    case PlatformCall::Close: return "Close";
+  }
+  return "?";
+}
+
+namespace {
+
+FaultPlan Plan(Fault kind, std::size_t at, int error) {
+  FaultPlan plan;
+  plan.kind = kind;
+  plan.at = at;
+  plan.error = error;
+  return plan;
+}
+
+}  // namespace
+
+FaultPlan FaultPlan::FailOnce(std::size_t at, int error) {
+  return Plan(Fault::FailOnce, at, error);
+}
+FaultPlan FaultPlan::FailFromThenOn(std::size_t at, int error) {
+  return Plan(Fault::FailFromThenOn, at, error);
+}
+FaultPlan FaultPlan::Short(std::size_t at) { return Plan(Fault::Short, at, 0); }
+FaultPlan FaultPlan::InterruptOnce(std::size_t at) { return Plan(Fault::InterruptOnce, at, 0); }
+
+FaultPlan FaultPlan::OnFile(std::string name) const {
+  FaultPlan plan = *this;
+  plan.file = std::move(name);
+  return plan;
+}
+
+FaultPlan FaultPlan::OnCall(PlatformCall only) const {
+  FaultPlan plan = *this;
+  plan.call = only;
+  return plan;
+}
+
+FaultyFiles::FaultyFiles(FaultPlan plan, gamedb::PlatformFiles& real)
+    : plan_(std::move(plan)), real_(real) {}
+
+FaultyFiles::Action FaultyFiles::Decide(PlatformCall call, const std::string& file,
+                                        std::size_t& number) {
+  number = 0;
+  if (!plan_.file.empty() && file != plan_.file) return Action::Forward;
+  if (plan_.call && *plan_.call != call) return Action::Forward;
+  number = ++counted_;
+  const bool hit = plan_.at != 0 && number == plan_.at;
+  switch (plan_.kind) {
+    case Fault::None: return Action::Forward;
+    case Fault::FailOnce: return hit ? Action::Fail : Action::Forward;
+    case Fault::FailFromThenOn:
+      return plan_.at != 0 && number >= plan_.at ? Action::Fail : Action::Forward;
+    case Fault::Short:
+      return hit && (call == PlatformCall::ReadAt || call == PlatformCall::WriteAt)
+                 ? Action::Short
+                 : Action::Forward;
+    case Fault::InterruptOnce: return hit ? Action::Interrupt : Action::Forward;
+  }
+  return Action::Forward;
+}
+
+std::string FaultyFiles::NameOf(int handle) const {
+  const auto found = names_.find(handle);
+  return found == names_.end() ? std::string() : found->second;
+}
+
+gamedb::CallResult FaultyFiles::Record(CallEvent event) {
+  log_.push_back(std::move(event));
+  return log_.back().result;
+}
+
+const CallEvent* FaultyFiles::FirstInjected() const {
+  for (const CallEvent& event : log_) {
+    if (event.injected) return &event;
+  }
+  return nullptr;
+}
+
+namespace {
+
+gamedb::CallResult Failed(int error) { return {-1, error}; }
+
+// Half of n, but at least one byte: a short transfer still makes progress.
+std::size_t ShortCount(std::size_t n) { return n > 1 ? n / 2 : n; }
+
+}  // namespace
+
+gamedb::CallResult FaultyFiles::Open(const std::string& path, bool create) {
+  CallEvent event;
+  event.call = PlatformCall::Open;
+  event.file = path;
+  switch (Decide(PlatformCall::Open, path, event.number)) {
+    case Action::Fail: event.result = Failed(plan_.error); event.injected = true; break;
+    case Action::Interrupt: event.result = Failed(EINTR); event.injected = true; break;
+    case Action::Forward:
+    case Action::Short:
+      event.result = real_.Open(path, create);
+      if (event.result.value >= 0) names_[static_cast<int>(event.result.value)] = path;
+      break;
+  }
+  return Record(std::move(event));
+}
+
+gamedb::CallResult FaultyFiles::Size(int handle) {
+  CallEvent event;
+  event.call = PlatformCall::Size;
+  event.file = NameOf(handle);
+  switch (Decide(PlatformCall::Size, event.file, event.number)) {
+    case Action::Fail: event.result = Failed(plan_.error); event.injected = true; break;
+    case Action::Interrupt: event.result = Failed(EINTR); event.injected = true; break;
+    case Action::Forward:
+    case Action::Short: event.result = real_.Size(handle); break;
+  }
+  return Record(std::move(event));
+}
+
+gamedb::CallResult FaultyFiles::ReadAt(int handle, void* buffer, std::size_t n,
+                                       std::int64_t offset) {
+  CallEvent event;
+  event.call = PlatformCall::ReadAt;
+  event.file = NameOf(handle);
+  event.offset = offset;
+  event.requested = n;
+  switch (Decide(PlatformCall::ReadAt, event.file, event.number)) {
+    case Action::Fail: event.result = Failed(plan_.error); event.injected = true; break;
+    case Action::Interrupt: event.result = Failed(EINTR); event.injected = true; break;
+    case Action::Short:
+      event.result = real_.ReadAt(handle, buffer, ShortCount(n), offset);
+      event.injected = true;
+      break;
+    case Action::Forward: event.result = real_.ReadAt(handle, buffer, n, offset); break;
+  }
+  return Record(std::move(event));
+}
+
+gamedb::CallResult FaultyFiles::WriteAt(int handle, const void* buffer, std::size_t n,
+                                        std::int64_t offset) {
+  CallEvent event;
+  event.call = PlatformCall::WriteAt;
+  event.file = NameOf(handle);
+  event.offset = offset;
+  event.requested = n;
+  switch (Decide(PlatformCall::WriteAt, event.file, event.number)) {
+    case Action::Fail: event.result = Failed(plan_.error); event.injected = true; break;
+    case Action::Interrupt: event.result = Failed(EINTR); event.injected = true; break;
+    case Action::Short:
+      event.result = real_.WriteAt(handle, buffer, ShortCount(n), offset);
+      event.injected = true;
+      break;
+    case Action::Forward: event.result = real_.WriteAt(handle, buffer, n, offset); break;
+  }
+  return Record(std::move(event));
+}
+
+gamedb::CallResult FaultyFiles::Flush(int handle) {
+  CallEvent event;
+  event.call = PlatformCall::Flush;
+  event.file = NameOf(handle);
+  switch (Decide(PlatformCall::Flush, event.file, event.number)) {
+    case Action::Fail: event.result = Failed(plan_.error); event.injected = true; break;
+    case Action::Interrupt: event.result = Failed(EINTR); event.injected = true; break;
+    case Action::Forward:
+    case Action::Short: event.result = real_.Flush(handle); break;
+  }
+  return Record(std::move(event));
+}
+
+gamedb::CallResult FaultyFiles::Close(int handle) {
+  CallEvent event;
+  event.call = PlatformCall::Close;
+  event.file = NameOf(handle);
+  const Action action = Decide(PlatformCall::Close, event.file, event.number);
+  // The handle is released whatever the answer, as on Linux.
+  event.result = real_.Close(handle);
+  names_.erase(handle);
+  if (action == Action::Fail) event.result = Failed(plan_.error);
+  if (action == Action::Interrupt) event.result = Failed(EINTR);
+  event.injected = action == Action::Fail || action == Action::Interrupt;
+  return Record(std::move(event));
+}
+
+}  // namespace fixtures

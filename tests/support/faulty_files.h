@@ -1,0 +1,109 @@
+// A PlatformFiles double for fault tests: it forwards every call to the real
+// one, counts the calls, logs them, and can make one chosen call misbehave.
+//
+//   fixtures::FaultyFiles files;                       // forwards, counts, logs
+//   gamedb::ListCountries(files);                      // a clean run...
+//   const std::size_t calls = files.Counted();         // ...counts the calls
+//
+//   fixtures::FaultyFiles failing(fixtures::FaultPlan::FailOnce(3, EIO));
+//   EXPECT_THROW(gamedb::ListCountries(failing), gamedb::DbError);
+//
+// Any operation that takes a `gamedb::PlatformFiles&` (the layer's opening
+// operations and the programs' own operations built on them) can be run
+// against it. Counting is 1-based over the calls that match the plan's file
+// and call filters; unmatched calls are forwarded and logged but not counted.
+//
+// What each fault does to the matching call number `at`:
+// - FailOnce: the call fails with `error` (EIO, EACCES, ENOSPC, EROFS...);
+//   the calls after it behave.
+// - FailFromThenOn: that call and every later matching call fail.
+// - Short: a ReadAt or WriteAt moves only half the bytes asked for (at least
+//   one); other kinds of call are unaffected.
+// - InterruptOnce: the call returns EINTR having done nothing.
+// A failed call does nothing, except Close: like Linux, the handle is released
+// whatever the call reports, so the double closes it and then reports.
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform_files.h"
+
+namespace fixtures {
+
+enum class PlatformCall { Open, Size, ReadAt, WriteAt, Flush, Close };
+[[nodiscard]] const char* CallName(PlatformCall call);
+
+enum class Fault { None, FailOnce, FailFromThenOn, Short, InterruptOnce };
+
+struct FaultPlan {
+  [[nodiscard]] static FaultPlan FailOnce(std::size_t at, int error = EIO);
+  [[nodiscard]] static FaultPlan FailFromThenOn(std::size_t at, int error = EIO);
+  [[nodiscard]] static FaultPlan Short(std::size_t at);
+  [[nodiscard]] static FaultPlan InterruptOnce(std::size_t at);
+  // Narrow what is counted: FaultPlan::FailOnce(1, EROFS).OnFile("pldata1.db1")
+  // .OnCall(PlatformCall::WriteAt) fails the first write to that file.
+  [[nodiscard]] FaultPlan OnFile(std::string name) const;
+  [[nodiscard]] FaultPlan OnCall(PlatformCall only) const;
+
+  Fault kind = Fault::None;
+  std::size_t at = 0;                // 1-based number among the counted calls
+  int error = EIO;                   // for FailOnce and FailFromThenOn
+  std::string file;                  // count only calls on this file name; empty: every file
+  std::optional<PlatformCall> call;  // count only calls of this kind; none: every kind
+};
+
+// One call as the layer made it and as the double answered it.
+struct CallEvent {
+  PlatformCall call = PlatformCall::Open;
+  std::string file;           // the name the file was opened by
+  std::int64_t offset = -1;   // ReadAt and WriteAt
+  std::size_t requested = 0;  // bytes asked for, ReadAt and WriteAt
+  gamedb::CallResult result;  // what the layer was given
+  std::size_t number = 0;     // its counted number; 0 when not counted
+  bool injected = false;      // the plan changed this call's answer
+};
+
+class FaultyFiles final : public gamedb::PlatformFiles {
+ public:
+  explicit FaultyFiles(FaultPlan plan = {},
+                       gamedb::PlatformFiles& real = gamedb::RealPlatformFiles());
+
+  gamedb::CallResult Open(const std::string& path, bool create) override;
+  gamedb::CallResult Size(int handle) override;
+  gamedb::CallResult ReadAt(int handle, void* buffer, std::size_t n,
+                            std::int64_t offset) override;
+  gamedb::CallResult WriteAt(int handle, const void* buffer, std::size_t n,
+                             std::int64_t offset) override;
+  gamedb::CallResult Flush(int handle) override;
+  gamedb::CallResult Close(int handle) override;
+
+  // The calls counted so far (a clean run's total is the last failure point
+  // worth trying).
+  [[nodiscard]] std::size_t Counted() const { return counted_; }
+  [[nodiscard]] const std::vector<CallEvent>& Log() const { return log_; }
+  // The first call whose answer the plan changed, if any.
+  [[nodiscard]] const CallEvent* FirstInjected() const;
+  // Handles opened through the double and not yet closed.
+  [[nodiscard]] std::size_t OpenHandles() const { return names_.size(); }
+
+ private:
+  enum class Action { Forward, Fail, Short, Interrupt };
+  // Counts the call when it matches the plan and says what to do with it.
+  Action Decide(PlatformCall call, const std::string& file, std::size_t& number);
+  [[nodiscard]] std::string NameOf(int handle) const;
+  gamedb::CallResult Record(CallEvent event);
+
+  FaultPlan plan_;
+  gamedb::PlatformFiles& real_;
+  std::map<int, std::string> names_;  // open handle -> file name
+  std::size_t counted_ = 0;
+  std::vector<CallEvent> log_;
+};
+
+}  // namespace fixtures
