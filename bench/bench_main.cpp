@@ -1,13 +1,19 @@
-// The benchmark program's main: runs the benchmarks, then prints each figure
-// against its baseline as a ratio.
+// The benchmark program's main: a QApplication for the window benchmarks,
+// the benchmarks, then each figure against its baseline as a ratio.
+//
+// The platform is the environment's: QT_QPA_PLATFORM=offscreen (the default
+// here) runs headless; QT_QPA_PLATFORM=xcb with DISPLAY set (under xvfb-run,
+// say) runs against a real X server, where repaints cost what they cost on a
+// desktop.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,39 +28,89 @@ namespace bench {
 
 namespace {
 
-std::vector<std::pair<std::string, std::string>>& Comparisons() {
-  static std::vector<std::pair<std::string, std::string>> comparisons;
+namespace fs = std::filesystem;
+
+struct Comparison {
+  std::string figure;
+  std::string baseline;
+  std::string counter;  // empty: the real time
+};
+
+std::vector<Comparison>& Comparisons() {
+  static std::vector<Comparison> comparisons;
   return comparisons;
 }
 
-// Keeps the real time of every run by name while the console shows them.
+// Every folder made during the run, removed at its end.
+std::vector<fs::path>& MadeFolders() {
+  static std::vector<fs::path> folders;
+  return folders;
+}
+
+fs::path NewFolder(const std::string& what) {
+  static int made = 0;
+  fs::path folder = fs::temp_directory_path() / ("pelorin-bench-" + std::to_string(getpid()) +
+                                                 "-" + std::to_string(++made) + "-" + what);
+  MadeFolders().push_back(folder);
+  return folder;
+}
+
+// Keeps the real time and the counters of every run by name while the
+// console shows them.
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.run_name.str()] = run.GetAdjustedRealTime();
+        // By the registered name: without the min_time, iterations and
+        // manual_time parts that the run name adds.
+        Figures& figures = figures_[run.run_name.function_name];
+        // In seconds, whatever unit the benchmark reports in.
+        figures.seconds =
+            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        for (const auto& [name, counter] : run.counters) figures.counters[name] = counter.value;
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  [[nodiscard]] const std::map<std::string, double>& Times() const { return times_; }
+
+  struct Figures {
+    double seconds = 0;
+    std::map<std::string, double> counters;
+  };
+  [[nodiscard]] const std::map<std::string, Figures>& All() const { return figures_; }
 
  private:
-  std::map<std::string, double> times_;
+  std::map<std::string, Figures> figures_;
 };
 
-void PrintRatios(const std::map<std::string, double>& times) {
-  std::printf("\n%-58s %6s %12s %12s %8s\n", "figure / baseline", "scale", "figure", "baseline",
+void PrintRatios(const std::map<std::string, CollectingReporter::Figures>& all) {
+  std::printf("\nRatios on the %s platform\n",
+              QGuiApplication::platformName().toLocal8Bit().constData());
+  std::printf("%-72s %6s %13s %13s %8s\n", "figure / baseline", "scale", "figure", "baseline",
               "ratio");
-  for (const auto& [figure, baseline] : Comparisons()) {
+  for (const Comparison& comparison : Comparisons()) {
     for (int scale : Scales) {
       const std::string suffix = "/scale:" + std::to_string(scale);
-      const auto f = times.find(figure + suffix);
-      const auto b = times.find(baseline + suffix);
-      if (f == times.end() || b == times.end() || b->second <= 0) continue;
-      std::printf("%-58s %6d %10.3f ms %10.3f ms %8.2f\n", (figure + " / " + baseline).c_str(),
-                  scale, f->second / 1e6, b->second / 1e6, f->second / b->second);
+      const auto f = all.find(comparison.figure + suffix);
+      const auto b = all.find(comparison.baseline + suffix);
+      if (f == all.end() || b == all.end()) continue;
+      const std::string name = comparison.figure + " / " + comparison.baseline;
+      if (comparison.counter.empty()) {
+        if (b->second.seconds <= 0) continue;
+        std::printf("%-72s %6d %10.3f ms %10.3f ms %8.2f\n", name.c_str(), scale,
+                    f->second.seconds * 1e3, b->second.seconds * 1e3,
+                    f->second.seconds / b->second.seconds);
+        continue;
+      }
+      const auto fc = f->second.counters.find(comparison.counter);
+      const auto bc = b->second.counters.find(comparison.counter);
+      if (fc == f->second.counters.end() || bc == b->second.counters.end() || bc->second <= 0) {
+        continue;
+      }
+      std::printf("%-72s %6d %10.0f %2s %10.0f %2s %8.2f\n",
+                  (name + " (" + comparison.counter + ")").c_str(), scale, fc->second, "",
+                  bc->second, "", fc->second / bc->second);
     }
   }
 }
@@ -62,15 +118,18 @@ void PrintRatios(const std::map<std::string, double>& times) {
 }  // namespace
 
 void CompareTo(const std::string& figure, const std::string& baseline) {
-  Comparisons().emplace_back(figure, baseline);
+  Comparisons().push_back({figure, baseline, {}});
+}
+
+void CompareCounter(const std::string& figure, const std::string& baseline,
+                    const std::string& counter) {
+  Comparisons().push_back({figure, baseline, counter});
 }
 
 std::string DemoWorld(int scale) {
   static std::map<int, std::string> made;
   if (auto found = made.find(scale); found != made.end()) return found->second;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("pelorin-bench-world-" + std::to_string(getpid()) +
-                                        "-x" + std::to_string(scale));
+  const fs::path folder = NewFolder("world-x" + std::to_string(scale));
   const std::string command = std::string("'") + MAKE_DEMO_WORLD + "' '" + folder.string() +
                               "' --scale " + std::to_string(scale) + " > /dev/null";
   if (std::system(command.c_str()) != 0) {
@@ -80,21 +139,28 @@ std::string DemoWorld(int scale) {
   return made[scale] = folder.string();
 }
 
+std::string DemoWorldCopy(int scale) {
+  const fs::path world = DemoWorld(scale);
+  const fs::path copy = NewFolder("copy-x" + std::to_string(scale));
+  fs::copy(world, copy, fs::copy_options::recursive);
+  return copy.string();
+}
+
 }  // namespace bench
 
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  bench::PrintRatios(reporter.Times());
+  bench::PrintRatios(reporter.All());
   benchmark::Shutdown();
   std::error_code ignored;
-  for (int scale : bench::Scales) {
-    std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                    ("pelorin-bench-world-" + std::to_string(getpid()) + "-x" +
-                                     std::to_string(scale)),
-                                ignored);
+  std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+  for (const std::filesystem::path& folder : bench::MadeFolders()) {
+    std::filesystem::remove_all(folder, ignored);
   }
   return 0;
 }

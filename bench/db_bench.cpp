@@ -118,34 +118,23 @@ void FindPlayersByNameBench(benchmark::State& state, int scale) {
   }
 }
 
-template <class Function>
-void Register(const std::string& name, Function function) {
-  for (int scale : bench::Scales) {
-    benchmark::RegisterBenchmark((name + "/scale:" + std::to_string(scale)).c_str(),
-                                 [function, scale](benchmark::State& state) {
-                                   function(state, scale);
-                                 })
-        ->Unit(benchmark::kMillisecond);
-  }
-}
-
 const bool registered = [] {
-  Register("WholeFileRead pldata1", [](auto& s, int n) { WholeFileRead(s, PlayerFile1, n); });
-  Register("PerRecordRead pldata1",
+  bench::RegisterScaled("WholeFileRead pldata1", [](auto& s, int n) { WholeFileRead(s, PlayerFile1, n); });
+  bench::RegisterScaled("PerRecordRead pldata1",
            [](auto& s, int n) { PerRecordRead(s, {PlayerFile1}, 632, PlayerRecordSize, n); });
-  Register("PerRecordRead tmdata",
+  bench::RegisterScaled("PerRecordRead tmdata",
            [](auto& s, int n) { PerRecordRead(s, {TeamFileName}, 719, TeamRecordSize, n); });
-  Register("PerRecordRead both player files", [](auto& s, int n) {
+  bench::RegisterScaled("PerRecordRead both player files", [](auto& s, int n) {
     PerRecordRead(s, {PlayerFile1, PlayerFile2}, 632, PlayerRecordSize, n);
   });
-  Register("PerRecordReadWrite+fsync pldata1", PerRecordReadWrite);
-  Register("ScanPlayers pldata1", [](auto& s, int n) { ScanPlayerFile(s, ScanStep::Next, n); });
-  Register("ScanPlayers WriteNext pldata1",
+  bench::RegisterScaled("PerRecordReadWrite+fsync pldata1", PerRecordReadWrite);
+  bench::RegisterScaled("ScanPlayers pldata1", [](auto& s, int n) { ScanPlayerFile(s, ScanStep::Next, n); });
+  bench::RegisterScaled("ScanPlayers WriteNext pldata1",
            [](auto& s, int n) { ScanPlayerFile(s, ScanStep::WriteNext, n); });
-  Register("ListCountries", ListCountriesBench);
-  Register("ListNationTeams", ListNationTeamsBench);
-  Register("ListClubPlayers", ListClubPlayersBench);
-  Register("FindPlayersByName no match", FindPlayersByNameBench);
+  bench::RegisterScaled("ListCountries", ListCountriesBench);
+  bench::RegisterScaled("ListNationTeams", ListNationTeamsBench);
+  bench::RegisterScaled("ListClubPlayers", ListClubPlayersBench);
+  bench::RegisterScaled("FindPlayersByName no match", FindPlayersByNameBench);
 
   bench::CompareTo("ScanPlayers pldata1", "PerRecordRead pldata1");
   bench::CompareTo("ScanPlayers pldata1", "WholeFileRead pldata1");

@@ -3,6 +3,8 @@
 // of the ratios, measured in the same run on the same machine.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <string>
 
 namespace bench {
@@ -11,10 +13,37 @@ namespace bench {
 // which both ran. Names are benchmark names without the "/scale:N" suffix.
 void CompareTo(const std::string& figure, const std::string& baseline);
 
-// The folder of a demo world at the given scale, made once per run.
+// The same for a user counter of both benchmarks (peak memory, for one).
+void CompareCounter(const std::string& figure, const std::string& baseline,
+                    const std::string& counter);
+
+// The folder of a demo world at the given scale, made once per run. Read it
+// only: an operation that writes works on a DemoWorldCopy.
 [[nodiscard]] std::string DemoWorld(int scale);
+
+// A fresh copy of the demo world at the given scale, removed at the end of
+// the run.
+[[nodiscard]] std::string DemoWorldCopy(int scale);
 
 // The scales every benchmark runs at.
 inline constexpr int Scales[] = {1, 10, 100};
+
+// Registers function(state, scale) as "name/scale:N" for every scale, in
+// milliseconds, with a measuring time that keeps the largest scale to one
+// iteration.
+template <class Function>
+void RegisterScaled(const std::string& name, Function function) {
+  for (int scale : Scales) {
+    benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(
+        (name + "/scale:" + std::to_string(scale)).c_str(),
+        [function, scale](benchmark::State& state) { function(state, scale); });
+    registered->Unit(benchmark::kMillisecond);
+    if (scale >= 100) {
+      registered->Iterations(1);
+    } else {
+      registered->MinTime(0.2);
+    }
+  }
+}
 
 }  // namespace bench

@@ -56,9 +56,13 @@ std::optional<std::string> ToCp1252(const QString& text) {
 
 void YieldToEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-Label::Label(QWidget* parent) : QLabel(parent) {}
+// Names from the files are shown as they are, never read as markup.
+Label::Label(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
-Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+Label::Label(const QString& text, QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  QLabel::setText(text);
+}
 
 void Label::setText(const QString& text) {
   if (text == QLabel::text()) return;

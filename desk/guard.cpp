@@ -6,15 +6,15 @@
 #include <exception>
 
 #include "db_file.h"
+#include "first_window_probe.h"
 
 namespace desk {
 
 namespace {
 
 QString ErrorText(const gamedb::DbError& error) {
-  QString platformText = QString::fromLocal8Bit(error.PlatformText());
-  if (platformText.isEmpty()) platformText = QString::fromLocal8Bit(error.what());
-  return QFile::decodeName(error.FileName().c_str()) + QStringLiteral(": ") + platformText;
+  return QFile::decodeName(error.FileName().c_str()) + QStringLiteral(": ") +
+         QString::fromLocal8Bit(error.PlatformText());
 }
 
 // Ends the process now, with no clean-up. std::exit would run the static
@@ -30,7 +30,9 @@ QString ErrorText(const gamedb::DbError& error) {
 
 }  // namespace
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  ExitAtFirstWindowIfAsked();
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
   try {

@@ -11,6 +11,12 @@ namespace {
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kSortKeyRole = Qt::UserRole + 1;
 
+bool IsArrowKey(int key) { return key == Qt::Key_Up || key == Qt::Key_Down; }
+bool IsJumpKey(int key) {
+  return key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp ||
+         key == Qt::Key_PageDown;
+}
+
 // Letters of Windows-1252 that have no decomposition, spelt as the letters
 // a reader files them under.
 QString UndecomposedLetter(QChar c) {
@@ -125,6 +131,12 @@ void ListBox::EmitIfChosenChanged(int before) {
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  // A list that just took the focus shows its focus frame on an entry that is
+  // not chosen yet; Enter there chooses it first, as a click would.
+  if (enter && ChosenRow() < 0 && currentRow() >= 0) {
+    setCurrentRow(currentRow(), QItemSelectionModel::ClearAndSelect);
+    if (ChosenRow() >= 0) emit chosen(ChosenRow());
+  }
   if (enter && ChosenRow() >= 0) {
     event->accept();
     emit activatedEntry(ChosenRow());
@@ -133,7 +145,19 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
   // Arrows, Home/End, PageUp/PageDown and type-ahead all move the selection
   // inside the base handler.
   const int before = ChosenRow();
-  QListWidget::keyPressEvent(event);
+  if (before < 0 && currentRow() >= 0 && IsArrowKey(event->key())) {
+    // The first arrow in a list where nothing is chosen yet chooses the entry
+    // under the focus frame rather than passing it by.
+    setCurrentRow(currentRow(), QItemSelectionModel::ClearAndSelect);
+    event->accept();
+  } else {
+    QListWidget::keyPressEvent(event);
+    // Home or End onto the entry that already has the focus frame moves
+    // nothing, but is a choice all the same.
+    if (ChosenRow() < 0 && currentRow() >= 0 && IsJumpKey(event->key())) {
+      setCurrentRow(currentRow(), QItemSelectionModel::ClearAndSelect);
+    }
+  }
   EmitIfChosenChanged(before);
 }
 

@@ -27,8 +27,8 @@ class ListBox : public QListWidget {
 
  signals:
   // The user chose an entry: a mouse click (also on the entry already
-  // chosen), the arrow keys, Home/End, type-ahead. Not raised by code that
-  // fills or clears the list.
+  // chosen), the arrow keys, Home/End, PageUp/PageDown, type-ahead. Not
+  // raised by code that fills or clears the list.
   void chosen(int row);
   // A double-click, or Enter/Return, on the chosen entry.
   void activatedEntry(int row);

@@ -5,12 +5,10 @@ namespace pelorin {
 using gamedb::PlayerRecord;
 using gamedb::Position;
 
-std::string HeldFileName(std::string_view field) {
-  return gamedb::CleanText(field);
-}
+std::string HeldFileName(std::string_view field) { return gamedb::CleanText(field); }
 
-bool IsSearchMatch(const PlayerRecord& record, const PlayerRecord& chosen,
-                   std::string_view fromKey, std::size_t n) {
+bool IsSearchMatch(const PlayerRecord& record, const PlayerRecord& chosen, std::string_view fromKey,
+                   std::size_t n) {
   return gamedb::SamePlayer(record, chosen) && gamedb::ClubMatches(record, fromKey, n);
 }
 
@@ -35,8 +33,8 @@ std::optional<Position> RewriteFirstMatch(std::string_view fileName, const Playe
                                           std::string_view toText,
                                           gamedb::PlatformFiles& platform) {
   gamedb::DbFile file = gamedb::OpenDbFile(fileName, platform);
-  const gamedb::ScanResult result = gamedb::ScanPlayers(
-      file, gamedb::PlayerFirstPosition, [&](PlayerRecord& record, Position) {
+  const gamedb::ScanResult result =
+      gamedb::ScanPlayers(file, gamedb::PlayerFirstPosition, [&](PlayerRecord& record, Position) {
         if (!IsSearchMatch(record, chosen, fromKey, n)) return gamedb::ScanStep::Next;
         record.Put(gamedb::player_field::Club, toText);
         return gamedb::ScanStep::WriteStop;

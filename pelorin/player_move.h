@@ -49,8 +49,7 @@ struct MoveResult {
 
 // Rewrites the record at the kept position with its Club set to the TO text,
 // when it still holds the chosen player. False, nothing written, otherwise.
-[[nodiscard]] bool RewriteAtKeptPosition(const gamedb::PlayerRef& chosen,
-                                         std::string_view toText,
+[[nodiscard]] bool RewriteAtKeptPosition(const gamedb::PlayerRef& chosen, std::string_view toText,
                                          gamedb::PlatformFiles& platform);
 
 // Rewrites the first record of the file that IsSearchMatch accepts and ends

@@ -486,8 +486,9 @@ void TeamWindow::ClearRoster() {
 
 void TeamWindow::PlayerOrTeam() {
   if (cmbTeams->currentText().isEmpty()) {
-    app_.Dialogs().Tell(this, QStringLiteral("You will have to select a team \rbefore you can see the info."),
-                        QStringLiteral("Choose a team..."));
+    app_.Dialogs().Tell(
+        this, QStringLiteral("You will have to select a team \rbefore you can see the info."),
+        QStringLiteral("Choose a team..."));
     return;
   }
   frames_->setCurrentWidget(frames_->currentWidget() == framePlayerInfo

@@ -384,10 +384,11 @@ void TradeWindow::BackToMainMenu() {
 }
 
 void TradeWindow::ViewTeams() {
-  // The team window's load yields; this window may be closed meanwhile.
+  // The team window's load yields; this window may be closed meanwhile, or
+  // the team window before it was ever shown: then this one stays.
   QPointer<TradeWindow> self(this);
   app_.ShowTeamWindow();
-  if (self) self->hide();
+  if (self && app_.Team()) self->hide();
 }
 
 void TradeWindow::ClearPlayers() {

@@ -58,8 +58,7 @@ class SpyFiles final : public gamedb::PlatformFiles {
     if (failing == "size") return {-1, failError};
     return real_.Size(handle);
   }
-  gamedb::CallResult ReadAt(int handle, void* buffer, std::size_t n,
-                            std::int64_t offset) override {
+  gamedb::CallResult ReadAt(int handle, void* buffer, std::size_t n, std::int64_t offset) override {
     calls.push_back("read");
     reads.push_back({offset, n});
     if (failing == "read") return {-1, failError};
@@ -280,16 +279,27 @@ TEST(ScanRecordsTest, AnswersDecideWhatIsWrittenAndWhereTheScanEnds) {
     std::vector<std::size_t> changedRecords;
   };
   const Case cases[] = {
-      {"Next writes nothing", {ScanStep::Next, ScanStep::Next, ScanStep::Next},
-       ScanOutcome::ReachedEnd, 0, {}},
+      {"Next writes nothing",
+       {ScanStep::Next, ScanStep::Next, ScanStep::Next},
+       ScanOutcome::ReachedEnd,
+       0,
+       {}},
       {"WriteNext writes each record at its own position",
-       {ScanStep::WriteNext, ScanStep::WriteNext, ScanStep::WriteNext}, ScanOutcome::ReachedEnd,
-       0, {0, 1, 2}},
+       {ScanStep::WriteNext, ScanStep::WriteNext, ScanStep::WriteNext},
+       ScanOutcome::ReachedEnd,
+       0,
+       {0, 1, 2}},
       {"Stop on the first record", {ScanStep::Stop}, ScanOutcome::StoppedAt, 633, {}},
-      {"WriteStop on the second", {ScanStep::Next, ScanStep::WriteStop}, ScanOutcome::StoppedAt,
-       826, {1}},
-      {"Stop on the last writes nothing", {ScanStep::WriteNext, ScanStep::Next, ScanStep::Stop},
-       ScanOutcome::StoppedAt, 1019, {0}},
+      {"WriteStop on the second",
+       {ScanStep::Next, ScanStep::WriteStop},
+       ScanOutcome::StoppedAt,
+       826,
+       {1}},
+      {"Stop on the last writes nothing",
+       {ScanStep::WriteNext, ScanStep::Next, ScanStep::Stop},
+       ScanOutcome::StoppedAt,
+       1019,
+       {0}},
   };
   constexpr std::size_t Changed = 5;  // a byte the visitor changes in every record
   for (const Case& c : cases) {
@@ -314,7 +324,8 @@ TEST(ScanRecordsTest, AnswersDecideWhatIsWrittenAndWhereTheScanEnds) {
       EXPECT_EQ(result.position.value, c.stoppedAt) << c.what;
     }
     std::vector<std::size_t> expected;
-    for (std::size_t i : c.changedRecords) expected.push_back(PlayerHeader + i * PlayerSize + Changed);
+    for (std::size_t i : c.changedRecords)
+      expected.push_back(PlayerHeader + i * PlayerSize + Changed);
     EXPECT_EQ(DifferingOffsets(before, ReadBytes("pldata2.db1")), expected) << c.what;
   }
 }
@@ -327,10 +338,9 @@ TEST(ScanRecordsTest, StartsAtTheGivenRecordAndStopsThere) {
   EXPECT_TRUE(ScanAll(file, ScanStep::Next, PlayerPos(3)).empty()) << "the part-record";
   EXPECT_TRUE(ScanAll(file, ScanStep::Next, Position{INT32_MAX - 10}).empty());
 
-  const gamedb::ScanResult stopped = gamedb::ScanRecords(
-      file, PlayerPos(2), PlayerSize, [](std::span<std::uint8_t>, Position) {
-        return ScanStep::Stop;
-      });
+  const gamedb::ScanResult stopped =
+      gamedb::ScanRecords(file, PlayerPos(2), PlayerSize,
+                          [](std::span<std::uint8_t>, Position) { return ScanStep::Stop; });
   EXPECT_EQ(stopped.outcome, ScanOutcome::StoppedAt);
   EXPECT_EQ(stopped.position.value, 1019);
   gamedb::CloseDbFile(file);
@@ -348,7 +358,7 @@ TEST(RecordAtTest, ARangeNotWhollyInsideTheFileIsNeitherReadNorWritten) {
   const Case cases[] = {
       {633, 193, true},
       {826, 193, true},
-      {1019, 193, false},           // the part-record
+      {1019, 193, false},             // the part-record
       {Length - 193 + 1, 193, true},  // ends on the last byte
       {Length - 193 + 2, 193, false},
       {Length - 3, 4, true},
@@ -483,7 +493,7 @@ TEST(PlatformErrorTest, EveryFailingCallBecomesADbError) {
     int error;
   };
   const Case cases[] = {
-      {"open", EACCES}, {"size", EIO}, {"read", EIO},
+      {"open", EACCES},  {"size", EIO},  {"read", EIO},
       {"write", ENOSPC}, {"flush", EIO}, {"close", EIO},
   };
   for (const Case& c : cases) {

@@ -71,8 +71,8 @@ gamedb::TeamRecord TeamRow(std::string_view name, std::string_view shortName,
   return r;
 }
 
-gamedb::PlayerRecord PlayerRow(std::string_view first, std::string_view last,
-                               std::string_view club, std::size_t seed) {
+gamedb::PlayerRecord PlayerRow(std::string_view first, std::string_view last, std::string_view club,
+                               std::size_t seed) {
   gamedb::PlayerRecord r = Scrambled(fixtures::Player(first, last, "", "Sweden"), seed, 137);
   r.Put(gamedb::player_field::Club, club);
   r.SetByte(gamedb::player_field::Caps, static_cast<std::uint8_t>(seed));
@@ -81,27 +81,24 @@ gamedb::PlayerRecord PlayerRow(std::string_view first, std::string_view last,
 
 World WorldBefore() {
   fixtures::TempFolder scratch;  // builds the files, then hands over their bytes
-  fixtures::WriteTeamFile(gamedb::TeamFileName,
-                          {TeamRow("Sweden", "", "Sweden", 1, 1),
-                           TeamRow("IFK Norrkoping", "Norrkoping", "Sweden", 0, 2),
-                           TeamRow("Spain", "", "Spain", 1, 3),
-                           TeamRow("Orgryte IS", "Orgryte", "Sweden", 0, 4),
-                           TeamRow("Real Betis", "Betis", "Spain", 0, 5)},
-                          100);
-  fixtures::WritePlayerFile(gamedb::PlayerFile1,
-                            {PlayerRow("Alan", "Archer", "Orgryte", 11),
-                             PlayerRow("Bob", "Baker", "Norrkoping", 12),
-                             PlayerRow("Anders", "Carlsson", "Orgryte", 13),
-                             PlayerRow("Dan", "Ash", "Betis", 14),
-                             PlayerRow("Erik", "Eklund", "Orgryte", 15),
-                             PlayerRow("Filip", "Fors", "Norrkoping", 16),
-                             PlayerRow("Gus", "Andersson", "Orgryte", 17)},
-                            50);
-  fixtures::WritePlayerFile(gamedb::PlayerFile2,
-                            {PlayerRow("Hugo", "Hall", "Betis", 21),
-                             PlayerRow("Ivan", "Abel", "Orgryte", 22),
-                             PlayerRow("Jon", "Jansson", "Betis", 23),
-                             PlayerRow("Karl", "Alm", "Orgryte", 24)});
+  fixtures::WriteTeamFile(
+      gamedb::TeamFileName,
+      {TeamRow("Sweden", "", "Sweden", 1, 1),
+       TeamRow("IFK Norrkoping", "Norrkoping", "Sweden", 0, 2), TeamRow("Spain", "", "Spain", 1, 3),
+       TeamRow("Orgryte IS", "Orgryte", "Sweden", 0, 4),
+       TeamRow("Real Betis", "Betis", "Spain", 0, 5)},
+      100);
+  fixtures::WritePlayerFile(
+      gamedb::PlayerFile1,
+      {PlayerRow("Alan", "Archer", "Orgryte", 11), PlayerRow("Bob", "Baker", "Norrkoping", 12),
+       PlayerRow("Anders", "Carlsson", "Orgryte", 13), PlayerRow("Dan", "Ash", "Betis", 14),
+       PlayerRow("Erik", "Eklund", "Orgryte", 15), PlayerRow("Filip", "Fors", "Norrkoping", 16),
+       PlayerRow("Gus", "Andersson", "Orgryte", 17)},
+      50);
+  fixtures::WritePlayerFile(
+      gamedb::PlayerFile2,
+      {PlayerRow("Hugo", "Hall", "Betis", 21), PlayerRow("Ivan", "Abel", "Orgryte", 22),
+       PlayerRow("Jon", "Jansson", "Betis", 23), PlayerRow("Karl", "Alm", "Orgryte", 24)});
   return {fixtures::ReadBytes(gamedb::TeamFileName), fixtures::ReadBytes(gamedb::PlayerFile1),
           fixtures::ReadBytes(gamedb::PlayerFile2)};
 }
@@ -160,8 +157,7 @@ Operation WritingScan(const char* name, const char* file, std::size_t k,
             gamedb::DbFile db = gamedb::OpenDbFile(file, platform);
             std::size_t index = 0;
             const gamedb::ScanResult result = gamedb::ScanPlayers(
-                db, gamedb::PlayerFirstPosition,
-                [&](gamedb::PlayerRecord& record, Position) {
+                db, gamedb::PlayerFirstPosition, [&](gamedb::PlayerRecord& record, Position) {
                   const std::size_t i = index++;
                   if (stopAt && i == *stopAt) {
                     Change(record);
@@ -175,8 +171,8 @@ Operation WritingScan(const char* name, const char* file, std::size_t k,
             return std::to_string(result.position.value);
           },
           [=](World world) {
-            Bytes& bytes = std::string_view(file) == gamedb::PlayerFile1 ? world.players1
-                                                                          : world.players2;
+            Bytes& bytes =
+                std::string_view(file) == gamedb::PlayerFile1 ? world.players1 : world.players2;
             const std::size_t count = (bytes.size() - PlayerHeader) / gamedb::PlayerRecord::Size;
             for (std::size_t i = 0; i < count; ++i) {
               if (stopAt && i > *stopAt) break;
@@ -219,8 +215,8 @@ const Operation WritingOperations[] = {
      }},
     {"ReadPlayerAtThenWritePlayerAt",
      [](PlatformFiles& platform) {
-       const Position at = gamedb::RecordPosition(gamedb::PlayerFirstPosition,
-                                                  gamedb::PlayerRecordSize, 2);
+       const Position at =
+           gamedb::RecordPosition(gamedb::PlayerFirstPosition, gamedb::PlayerRecordSize, 2);
        gamedb::DbFile db = gamedb::OpenDbFile(gamedb::PlayerFile2, platform);
        std::optional<gamedb::PlayerRecord> record = gamedb::ReadPlayerAt(db, at);
        if (!record) return std::string("none");
@@ -343,8 +339,8 @@ const Operation ReadingOperations[] = {
     {"ReadRecordAt",
      [](PlatformFiles& platform) {
        std::vector<std::uint8_t> record(gamedb::PlayerRecord::Size);
-       const Position at = gamedb::RecordPosition(gamedb::PlayerFirstPosition,
-                                                  gamedb::PlayerRecordSize, 3);
+       const Position at =
+           gamedb::RecordPosition(gamedb::PlayerFirstPosition, gamedb::PlayerRecordSize, 3);
        gamedb::DbFile db = gamedb::OpenDbFile(gamedb::PlayerFile1, platform);
        const bool read = gamedb::ReadRecordAt(db, at, record);
        gamedb::CloseDbFile(db);
@@ -367,8 +363,8 @@ void ExpectWholeRecords(const World& after, const World& before, const World& in
     ASSERT_EQ(now.size(), old.size()) << "the file's length changed";
     const std::size_t records = (old.size() - f.header) / f.recordSize;
     const std::size_t end = f.header + records * f.recordSize;
-    EXPECT_TRUE(std::equal(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(f.header),
-                           old.begin()))
+    EXPECT_TRUE(
+        std::equal(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(f.header), old.begin()))
         << "the header changed";
     EXPECT_TRUE(std::equal(now.begin() + static_cast<std::ptrdiff_t>(end), now.end(),
                            old.begin() + static_cast<std::ptrdiff_t>(end)))

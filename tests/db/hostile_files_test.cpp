@@ -89,9 +89,9 @@ TEST_P(CutFile, OnlyWholeRecordsAreReadAndWritten) {
   EXPECT_EQ(gamedb::ListCountries(files).size(), teams);
   EXPECT_EQ(gamedb::ListNationTeams("", 0, files).size(), teams);
   EXPECT_EQ(gamedb::FindTeamByName("", files).has_value(), teams > 0);
-  EXPECT_EQ(gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, "", 0, files)
-                .size(),
-            2 * wholePlayers);
+  EXPECT_EQ(
+      gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, "", 0, files).size(),
+      2 * wholePlayers);
   std::size_t found = 0;
   gamedb::FindPlayersByName(
       "", [&](const gamedb::PlayerRef&) { return ++found, gamedb::SearchStep::GoOn; }, files);
@@ -102,10 +102,9 @@ TEST_P(CutFile, OnlyWholeRecordsAreReadAndWritten) {
   // not wholly hold and across its end.
   {
     gamedb::DbFile db = gamedb::OpenDbFile(gamedb::PlayerFile1, files);
-    (void)gamedb::ScanPlayers(db, gamedb::PlayerFirstPosition,
-                              [](gamedb::PlayerRecord&, Position) {
-                                return gamedb::ScanStep::WriteNext;
-                              });
+    (void)gamedb::ScanPlayers(db, gamedb::PlayerFirstPosition, [](gamedb::PlayerRecord&, Position) {
+      return gamedb::ScanStep::WriteNext;
+    });
     const Position first = gamedb::PlayerFirstPosition;
     EXPECT_EQ(gamedb::ReadPlayerAt(db, first).has_value(), wholePlayers > 0);
     EXPECT_EQ(gamedb::WritePlayerAt(db, first, player),
@@ -122,8 +121,7 @@ TEST_P(CutFile, OnlyWholeRecordsAreReadAndWritten) {
   }
   {
     gamedb::DbFile db = gamedb::OpenDbFile(gamedb::TeamFileName, files);
-    const Position past = gamedb::RecordPosition(gamedb::TeamFirstPosition,
-                                                 gamedb::TeamRecordSize,
+    const Position past = gamedb::RecordPosition(gamedb::TeamFirstPosition, gamedb::TeamRecordSize,
                                                  static_cast<std::int32_t>(teams));
     EXPECT_EQ(gamedb::WriteTeamAt(db, past, country), gamedb::WriteResult::BeyondEnd);
     EXPECT_EQ(gamedb::WriteTeamAt(db, gamedb::TeamFirstPosition, country),
@@ -183,8 +181,7 @@ TEST(OversizedFile, ScansReachTheLastRecordAndFindOnlyTheRealOnes) {
                                             gamedb::SpacePadded("Orgryte", 35), 7, files);
   ASSERT_EQ(club.size(), 3u);
   for (std::size_t k = 0; k < 3; ++k) {
-    EXPECT_EQ(club[k].position.value,
-              633 + 193 * static_cast<std::int64_t>(playerIndices[k]));
+    EXPECT_EQ(club[k].position.value, 633 + 193 * static_cast<std::int64_t>(playerIndices[k]));
   }
   std::vector<std::string> named;
   gamedb::FindPlayersByName(
@@ -238,8 +235,7 @@ TEST_P(FilledRecords, AreListedMatchedAndRewrittenByteForByte) {
   EXPECT_EQ(gamedb::FindTeamByName("").has_value(), b == 0);
   EXPECT_EQ(gamedb::VisibleText(gamedb::TeamDisplayName(team, 4, true)),
             b == 0 ? std::string() : field35);
-  EXPECT_EQ(gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, field35, 35)
-                .size(),
+  EXPECT_EQ(gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, field35, 35).size(),
             3u);
   std::size_t found = 0;
   gamedb::FindPlayersByName(std::string(30, static_cast<char>(b)), [&](const gamedb::PlayerRef&) {
@@ -268,13 +264,13 @@ INSTANTIATE_TEST_SUITE_P(Db, FilledRecords,
 // their full width and never by a longer text.
 TEST(TextsWithoutNul, AreShownWholeAndMatchedOverTheirFullWidth) {
   fixtures::TempFolder folder;
-  const std::string teamName = "Real Club Deportivo de La Coruna SA";  // 35
+  const std::string teamName = "Real Club Deportivo de La Coruna SA";   // 35
   const std::string shortName = "Deportivo La Coruna Sociedad Anonim";  // 35
   ASSERT_EQ(teamName.size(), 35u);
   ASSERT_EQ(shortName.size(), 35u);
   gamedb::TeamRecord team = fixtures::Team(teamName, shortName, "Spain", 1);
   fixtures::SetRaw(team, gamedb::team_field::Nation, std::string(35, 'S'));
-  const std::string first = "Maximiliano Alejandro Fernando";  // 30
+  const std::string first = "Maximiliano Alejandro Fernando";      // 30
   const std::string last = "Gonzalez de la Fuente y Rodriguezes";  // 35
   ASSERT_EQ(first.size(), 30u);
   ASSERT_EQ(last.size(), 35u);
@@ -289,9 +285,8 @@ TEST(TextsWithoutNul, AreShownWholeAndMatchedOverTheirFullWidth) {
   EXPECT_TRUE(gamedb::FindTeamByName(teamName).has_value());
   EXPECT_FALSE(gamedb::FindTeamByName(teamName + "X").has_value());
   EXPECT_EQ(gamedb::ListNationTeams(std::string(35, 'S'), 35).size(), 1u);
-  EXPECT_EQ(gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, teamName, 35)
-                .size(),
-            1u);
+  EXPECT_EQ(
+      gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, teamName, 35).size(), 1u);
 
   std::vector<std::string> matched;
   for (const std::string& text : {first, last, first + "x", last + "x"}) {
@@ -304,8 +299,8 @@ TEST(TextsWithoutNul, AreShownWholeAndMatchedOverTheirFullWidth) {
 }
 
 struct Folder {
-  const char* name;       // the folder standing where a file should be
-  const char* reported;   // the name the error must carry
+  const char* name;      // the folder standing where a file should be
+  const char* reported;  // the name the error must carry
 };
 
 class FolderInPlaceOfFile : public ::testing::TestWithParam<Folder> {};

@@ -146,12 +146,12 @@ TEST(ListClubPlayersTest, TakesEveryClubThatAgreesOverNCharactersFirstFileFirst)
   const std::string spaced = "Orgryte" + std::string(28, ' ');
   const TwoFiles files(
       {
-          Player("Anders", "Berg", "Orgryte"),                 // 1:0
-          Player("Bo", "Dahl", "Orgryte IS"),                  // 1:1
-          WithRawClub(Player("Carl", "Ek", ""), spaced),       // 1:2
-          Player("Dan", "Falk", "Orgryt"),                     // 1:3
-          Player("Erik", "Gran", "Malmo"),                     // 1:4
-          Player("Fred", "Holm", "orgryte"),                   // 1:5
+          Player("Anders", "Berg", "Orgryte"),            // 1:0
+          Player("Bo", "Dahl", "Orgryte IS"),             // 1:1
+          WithRawClub(Player("Carl", "Ek", ""), spaced),  // 1:2
+          Player("Dan", "Falk", "Orgryt"),                // 1:3
+          Player("Erik", "Gran", "Malmo"),                // 1:4
+          Player("Fred", "Holm", "orgryte"),              // 1:5
       },
       {
           WithRawClub(Player("Gus", "Ivarsson", ""), spaced),  // 2:0
@@ -177,8 +177,10 @@ TEST(ListClubPlayersTest, TakesEveryClubThatAgreesOverNCharactersFirstFileFirst)
       {order12, key, 35, {{p1, 2}, {p2, 0}}},
       {order12, "Orgryte", 7, {{p1, 0}, {p1, 1}, {p1, 2}, {p2, 0}, {p2, 1}}},
       {order12, "Orgryte IS", 10, {{p1, 1}}},
-      {order21, "", 0, {{p2, 0}, {p2, 1}, {p2, 2}, {p1, 0}, {p1, 1}, {p1, 2}, {p1, 3},
-                        {p1, 4}, {p1, 5}}},
+      {order21,
+       "",
+       0,
+       {{p2, 0}, {p2, 1}, {p2, 2}, {p1, 0}, {p1, 1}, {p1, 2}, {p1, 3}, {p1, 4}, {p1, 5}}},
       {order12, "Goteborg", 8, {}},
   };
   for (const Case& c : cases) {
@@ -212,9 +214,9 @@ TEST(FindPlayersByNameTest, FirstOrLastNameBeginsWithTheTextThroughBothFiles) {
           Player("Kim", l35, "Malmo"),              // 1:5
       },
       {
-          Player("Carl", "Orgryte", "Brannvik"),    // 2:0
-          Player("Orgryte", "Orgryte", "Brannvik"), // 2:1, reported once
-          Player("Dag", "Berg", "Brannvik"),        // 2:2
+          Player("Carl", "Orgryte", "Brannvik"),     // 2:0
+          Player("Orgryte", "Orgryte", "Brannvik"),  // 2:1, reported once
+          Player("Dag", "Berg", "Brannvik"),         // 2:2
       },
       Player("Orgryte", "Part", "Brannvik"));
   const std::string p1 = PlayerFile1;
@@ -252,10 +254,10 @@ TEST(FindPlayersByNameTest, StopEndsTheSearchAtOnce) {
 // A search paused in its visitor, while a whole second search and a listing
 // run, goes on with its own files and positions.
 TEST(FindPlayersByNameTest, ASearchStartedInsideTheVisitorCannotDisturbThePausedOne) {
-  const TwoFiles files({Player("Orgryte", "A", "Malmo"), Player("B", "C", "Malmo"),
-                        Player("D", "Orgryte", "Malmo")},
-                       {Player("Orgryte", "E", "Brannvik"), Player("F", "G", "Brannvik")},
-                       Player("Orgryte", "Part", "Brannvik"));
+  const TwoFiles files(
+      {Player("Orgryte", "A", "Malmo"), Player("B", "C", "Malmo"), Player("D", "Orgryte", "Malmo")},
+      {Player("Orgryte", "E", "Brannvik"), Player("F", "G", "Brannvik")},
+      Player("Orgryte", "Part", "Brannvik"));
   const std::string p1 = PlayerFile1;
   const std::string p2 = PlayerFile2;
   const std::vector<Found> all = {{p1, 0}, {p1, 2}, {p2, 0}};
@@ -315,8 +317,8 @@ TEST(PlayerAtTest, AChangedClubAndCapsChangeOnlyTheirOwnBytes) {
   EXPECT_EQ(int{written.Caps()}, 200);
   const std::size_t start = PlayerHeader + PlayerSize;
   for (std::size_t offset : fixtures::DifferingOffsets(before, after)) {
-    const bool inClub = offset >= start + pf::Club.offset &&
-                        offset < start + pf::Club.offset + pf::Club.width;
+    const bool inClub =
+        offset >= start + pf::Club.offset && offset < start + pf::Club.offset + pf::Club.width;
     EXPECT_TRUE(inClub || offset == start + pf::Caps) << offset;
   }
 }

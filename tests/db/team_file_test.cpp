@@ -125,9 +125,9 @@ TEST(ListCountriesTest, ListsTheRawNameOfEveryRecordFlaggedOneInFileOrder) {
   WriteTeamsWithPart(records, fixtures::Country("Norway"), 200);
   const Bytes before = ReadBytes("tmdata.db1");
 
-  EXPECT_EQ(gamedb::ListCountries(), (std::vector<std::string>{
-                                         Field35("England"), Field35("Spain"),
-                                         "Italy" + std::string(30, ' '), Field35("Sweden")}));
+  EXPECT_EQ(gamedb::ListCountries(),
+            (std::vector<std::string>{Field35("England"), Field35("Spain"),
+                                      "Italy" + std::string(30, ' '), Field35("Sweden")}));
   EXPECT_EQ(ReadBytes("tmdata.db1"), before);
 }
 
@@ -136,15 +136,15 @@ TEST(ListNationTeamsTest, TakesEveryRecordWhoseNationAgreesOverNCharacters) {
   TeamRecord spacePadded = Team("Padded", "", "");
   SetRaw(spacePadded, tf::Nation, "England" + std::string(28, ' '));
   const std::vector<TeamRecord> records = {
-      fixtures::Country("England"),                      // 0: the country itself
-      Team("Brannvik United", "BRU", "England"),         // 1
-      Team("Outlanders", "", "Englanders"),              // 2
-      Team("Short", "", "Engl"),                         // 3
-      Team("Shorter", "", "Eng"),                        // 4
-      Team("Lower", "", "england"),                      // 5
-      Team("Scots", "", "Scotland"),                     // 6
-      spacePadded,                                       // 7
-      WithWord146(Team("Spare", "", "England"), 1),      // 8
+      fixtures::Country("England"),                  // 0: the country itself
+      Team("Brannvik United", "BRU", "England"),     // 1
+      Team("Outlanders", "", "Englanders"),          // 2
+      Team("Short", "", "Engl"),                     // 3
+      Team("Shorter", "", "Eng"),                    // 4
+      Team("Lower", "", "england"),                  // 5
+      Team("Scots", "", "Scotland"),                 // 6
+      spacePadded,                                   // 7
+      WithWord146(Team("Spare", "", "England"), 1),  // 8
   };
   WriteTeamsWithPart(records, Team("Part", "", "England"), 120);
 
@@ -233,13 +233,13 @@ TEST(FindTeamByNameTest, FirstRecordWithWord146ZeroWhoseShortOrTeamNameBeginsWit
     std::optional<std::size_t> expected;
   };
   const Case cases[] = {
-      {"Orgryte", 1},      // by TeamName, before a later ShortName match
-      {"OIS", 1},          // by ShortName
+      {"Orgryte", 1},  // by TeamName, before a later ShortName match
+      {"OIS", 1},      // by ShortName
       {"Orgryte IS", 1},
-      {"Bajen", 3},        // by ShortName, before a later TeamName match
-      {"Djurg", 5},        // by TeamName, before a later ShortName match
+      {"Bajen", 3},  // by ShortName, before a later TeamName match
+      {"Djurg", 5},  // by TeamName, before a later ShortName match
       {"Djurgarden B", 6},
-      {"Kalmar", 9},       // Word146 256 and -1 skipped
+      {"Kalmar", 9},  // Word146 256 and -1 skipped
       {"KFF", std::nullopt},
       {"Gamla Town", std::nullopt},
       {"", 1},
@@ -269,10 +269,9 @@ TEST(TeamAtTest, ReadAndWrittenBackUnchangedLeavesTheFileTheSame) {
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(*read, PatternTeam(1));
   EXPECT_EQ(gamedb::WriteTeamAt(file, TeamPos(1), *read), WriteResult::Written);
-  const gamedb::ScanResult scan = gamedb::ScanTeams(
-      file, gamedb::TeamFirstPosition, [](TeamRecord&, Position) {
-        return gamedb::ScanStep::WriteNext;
-      });
+  const gamedb::ScanResult scan =
+      gamedb::ScanTeams(file, gamedb::TeamFirstPosition,
+                        [](TeamRecord&, Position) { return gamedb::ScanStep::WriteNext; });
   EXPECT_EQ(scan.outcome, gamedb::ScanOutcome::ReachedEnd);
   gamedb::CloseDbFile(file);
   EXPECT_EQ(ReadBytes("tmdata.db1"), before);

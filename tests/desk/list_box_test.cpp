@@ -179,4 +179,28 @@ TEST_F(ListBoxInput, EnterWithNothingChosenActivatesNothing) {
   EXPECT_EQ(activated.count(), 0);
 }
 
+TEST_F(ListBoxInput, TheFirstArrowKeyChoosesTheEntryUnderTheFocusFrame) {
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Home, Qt::Key_Up}) {
+    list.clearSelection();
+    list.setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    chosen.clear();
+    QTest::keyClick(&list, key);
+    EXPECT_EQ(list.ChosenRow(), 0) << key;
+    ASSERT_EQ(chosen.count(), 1) << key;
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 0) << key;
+  }
+}
+
+TEST_F(ListBoxInput, EnterOnTheFocusFrameChoosesAndActivatesThatEntry) {
+  // As a list that has just taken the focus: a current entry, none chosen.
+  list.setCurrentRow(2, QItemSelectionModel::NoUpdate);
+  ASSERT_EQ(list.ChosenRow(), -1);
+  QTest::keyClick(&list, Qt::Key_Return);
+  EXPECT_EQ(list.ChosenRow(), 2);
+  ASSERT_EQ(chosen.count(), 1);
+  EXPECT_EQ(chosen.at(0).at(0).toInt(), 2);
+  ASSERT_EQ(activated.count(), 1);
+  EXPECT_EQ(activated.at(0).at(0).toInt(), 2);
+}
+
 }  // namespace

@@ -35,10 +35,11 @@ Position PickPosition(FuzzedDataProvider& in, const Layout& layout, std::int64_t
       return Position{static_cast<std::int32_t>(layout.header + 1 + index * layout.recordSize)};
     }
     case 1:  // anywhere around the file
-      return Position{static_cast<std::int32_t>(in.ConsumeIntegralInRange<std::int64_t>(-3, length + 3))};
+      return Position{
+          static_cast<std::int32_t>(in.ConsumeIntegralInRange<std::int64_t>(-3, length + 3))};
     case 2:  // just before the end
-      return Position{static_cast<std::int32_t>(length + 1 -
-                                                in.ConsumeIntegralInRange<std::int64_t>(0, 8))};
+      return Position{
+          static_cast<std::int32_t>(length + 1 - in.ConsumeIntegralInRange<std::int64_t>(0, 8))};
     default:
       return Position{in.PickValueInArray<std::int32_t>(
           {INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX - 1, INT32_MAX})};
@@ -52,9 +53,12 @@ void ExpectFileIs(const std::string& path, const Bytes& model) {
 fixtures::FaultPlan PickPlan(FuzzedDataProvider& in) {
   const auto at = in.ConsumeIntegralInRange<std::size_t>(1, 40);
   switch (in.ConsumeIntegralInRange(0, 2)) {
-    case 0: return fixtures::FaultPlan::Short(at);
-    case 1: return fixtures::FaultPlan::InterruptOnce(at);
-    default: return {};
+    case 0:
+      return fixtures::FaultPlan::Short(at);
+    case 1:
+      return fixtures::FaultPlan::InterruptOnce(at);
+    default:
+      return {};
   }
 }
 
@@ -93,8 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (in.ConsumeIntegralInRange(0, 4)) {
       case 0: {  // read
         const Position p = PickPosition(in, layout, length);
-        Bytes record(in.ConsumeBool() ? recordSize : in.ConsumeIntegralInRange<std::size_t>(0, 400));
-        const bool inside = fuzzing::Inside(p.value, static_cast<std::int64_t>(record.size()), length);
+        Bytes record(in.ConsumeBool() ? recordSize
+                                      : in.ConsumeIntegralInRange<std::size_t>(0, 400));
+        const bool inside =
+            fuzzing::Inside(p.value, static_cast<std::int64_t>(record.size()), length);
         FUZZ_CHECK(gamedb::ReadRecordAt(*db, p, record) == inside);
         if (inside) {
           FUZZ_CHECK(std::equal(record.begin(), record.end(), model.begin() + (p.value - 1)));
@@ -104,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 1:    // bytes written anywhere
       case 2: {  // a whole record written
         const Position p = PickPosition(in, layout, length);
-        const std::size_t n = in.ConsumeBool() ? recordSize : in.ConsumeIntegralInRange<std::size_t>(0, 400);
+        const std::size_t n =
+            in.ConsumeBool() ? recordSize : in.ConsumeIntegralInRange<std::size_t>(0, 400);
         Bytes bytes = in.ConsumeBytes<std::uint8_t>(n);
         bytes.resize(n, 0xEE);
         const bool inside = fuzzing::Inside(p.value, static_cast<std::int64_t>(n), length);
@@ -142,8 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           FUZZ_CHECK(result.position.value == *stoppedAt);
         } else {
           FUZZ_CHECK(result.outcome == gamedb::ScanOutcome::ReachedEnd);
-          FUZZ_CHECK(!fuzzing::Inside(expected, layout.recordSize, length) ||
-                     expected > INT32_MAX);
+          FUZZ_CHECK(!fuzzing::Inside(expected, layout.recordSize, length) || expected > INT32_MAX);
         }
         break;
       }

@@ -33,14 +33,14 @@ struct SparseModel {
 };
 
 std::int64_t PickLength(FuzzedDataProvider& in) {
-  const std::int64_t base = in.PickValueInArray<std::int64_t>({0, 633, 720, Max32 - 500, Max32,
-                                                               Max32 + 1, Max32 + 346});
+  const std::int64_t base =
+      in.PickValueInArray<std::int64_t>({0, 633, 720, Max32 - 500, Max32, Max32 + 1, Max32 + 346});
   return base + in.ConsumeIntegralInRange<std::int64_t>(0, 400);
 }
 
 Position PickPosition(FuzzedDataProvider& in, std::int64_t length) {
-  const std::int64_t base = in.PickValueInArray<std::int64_t>(
-      {Min32, -1, 0, 1, Max32, length, std::min(length, Max32)});
+  const std::int64_t base =
+      in.PickValueInArray<std::int64_t>({Min32, -1, 0, 1, Max32, length, std::min(length, Max32)});
   const std::int64_t value = base + in.ConsumeIntegralInRange<std::int64_t>(-400, 400);
   return Position{static_cast<std::int32_t>(std::clamp(value, Min32, Max32))};
 }
@@ -50,11 +50,12 @@ void CheckRecordPositions(FuzzedDataProvider& in) {
   const auto size = in.ConsumeIntegralInRange<std::int32_t>(1, 400);
   // Indices whose record starts in the 32-bit range, the last ones first.
   const std::int64_t lastIndex = (Max32 - first) / size;
-  const std::int64_t index =
-      in.ConsumeBool() ? lastIndex - in.ConsumeIntegralInRange<std::int64_t>(0, 3)
-                       : in.ConsumeIntegralInRange<std::int64_t>(0, lastIndex);
+  const std::int64_t index = in.ConsumeBool()
+                                 ? lastIndex - in.ConsumeIntegralInRange<std::int64_t>(0, 3)
+                                 : in.ConsumeIntegralInRange<std::int64_t>(0, lastIndex);
   if (index < 0) return;
-  const Position p = gamedb::RecordPosition(Position{first}, size, static_cast<std::int32_t>(index));
+  const Position p =
+      gamedb::RecordPosition(Position{first}, size, static_cast<std::int32_t>(index));
   FUZZ_CHECK(p.value == first + index * size);
   FUZZ_CHECK(gamedb::ByteOffset(p) == p.value - std::int64_t{1});
 
@@ -62,8 +63,8 @@ void CheckRecordPositions(FuzzedDataProvider& in) {
   const bool inRange = gamedb::NextRecordPosition(p, static_cast<std::size_t>(size), next);
   FUZZ_CHECK(inRange == (p.value + std::int64_t{size} <= Max32));
   if (inRange) {
-    FUZZ_CHECK(next == gamedb::RecordPosition(Position{first}, size,
-                                              static_cast<std::int32_t>(index + 1)));
+    FUZZ_CHECK(next ==
+               gamedb::RecordPosition(Position{first}, size, static_cast<std::int32_t>(index + 1)));
   }
 }
 
@@ -99,8 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (int step = 0; step < 16 && in.remaining_bytes() > 0; ++step) {
     switch (in.ConsumeIntegralInRange(0, 4)) {
-      case 0: CheckRecordPositions(in); break;
-      case 1: CheckNextPosition(in, model.length); break;
+      case 0:
+        CheckRecordPositions(in);
+        break;
+      case 1:
+        CheckNextPosition(in, model.length);
+        break;
       case 2: {  // read
         const Position p = PickPosition(in, model.length);
         std::vector<std::uint8_t> bytes(in.ConsumeIntegralInRange<std::size_t>(0, 400), 0x77);
@@ -115,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 3: {  // write
         const Position p = PickPosition(in, model.length);
-        std::vector<std::uint8_t> bytes = in.ConsumeBytes<std::uint8_t>(
-            in.ConsumeIntegralInRange<std::size_t>(0, 400));
+        std::vector<std::uint8_t> bytes =
+            in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 400));
         const bool inside =
             fuzzing::Inside(p.value, static_cast<std::int64_t>(bytes.size()), model.length);
         FUZZ_CHECK(gamedb::WriteBytesAt(db, p, bytes) ==
@@ -142,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               FUZZ_CHECK(p.value == expected);
               FUZZ_CHECK(fuzzing::Inside(p.value, recordSize, model.length));
               for (std::size_t i = 0; i < record.size(); ++i) {
-                FUZZ_CHECK(record[i] == model.At(std::int64_t{p.value} - 1 + static_cast<std::int64_t>(i)));
+                FUZZ_CHECK(record[i] ==
+                           model.At(std::int64_t{p.value} - 1 + static_cast<std::int64_t>(i)));
               }
               expected += recordSize;
               return ++visits == 16 ? gamedb::ScanStep::Stop : gamedb::ScanStep::Next;

@@ -33,8 +33,8 @@ void CheckNulPadded(const std::string& text, std::size_t width) {
   const std::string padded = gamedb::NulPadded(text, width);
   FUZZ_CHECK(padded.size() == std::max(trimmed.size(), width));
   FUZZ_CHECK(padded.compare(0, trimmed.size(), trimmed) == 0);
-  FUZZ_CHECK(std::all_of(padded.begin() + static_cast<std::ptrdiff_t>(trimmed.size()),
-                         padded.end(), [](char c) { return c == '\0'; }));
+  FUZZ_CHECK(std::all_of(padded.begin() + static_cast<std::ptrdiff_t>(trimmed.size()), padded.end(),
+                         [](char c) { return c == '\0'; }));
   FUZZ_CHECK(gamedb::NulPadded(padded, width) == padded);  // idempotent
 }
 

@@ -13,6 +13,9 @@ namespace fs = std::filesystem;
 using pelorin_test::ClickEntry;
 using pelorin_test::Entries;
 
+// "España" as the files hold it, in Windows-1252.
+const std::string EspanaBytes = std::string("Espa") + '\xF1' + 'a';
+
 const QString SorryText =
     "You have to select two countries, if you want to trade \r"
     "within a country, please choose that country twice";
@@ -26,8 +29,7 @@ TEST_F(MainMenu, LoadCountriesListsTheCountryRecordsInAlphabeticalOrder) {
                               fixtures::Team("Wales Rovers", "", "Wales", 0),
                               fixtures::Country("austria"),
                               fixtures::Team("Flagged Two", "", "Wales", 2),
-                              fixtures::Country("Espa\xF1"
-                                                "a"),
+                              fixtures::Country(EspanaBytes),
                               fixtures::Team("Flagged Max", "", "Wales", 255),
                               fixtures::Country("England"),
                               fixtures::Country("England"),
@@ -124,17 +126,13 @@ TEST_F(MainMenu, TradeWithACountryMissingSaysSorryAndChangesNothing) {
 }
 
 TEST_F(MainMenu, TradeStoresBothCountriesOpensTheTradeWindowAndHidesTheMainMenu) {
-  WriteCountries({"Italy",
-                  "Espa\xF1"
-                  "a"});
+  WriteCountries({"Italy", EspanaBytes});
   LoadCountries();
   Choose(QString::fromUtf8("España"), "Italy");
   EXPECT_EQ(FromLabel()->text(), QString::fromUtf8("España"));
 
   QTest::mouseClick(TradeButton(), Qt::LeftButton);
-  EXPECT_EQ(app.State().FromCountry, gamedb::SpacePadded("Espa\xF1"
-                                                         "a",
-                                                         35));
+  EXPECT_EQ(app.State().FromCountry, gamedb::SpacePadded(EspanaBytes, 35));
   EXPECT_EQ(app.State().ToCountry, gamedb::SpacePadded("Italy", 35));
   ASSERT_NE(app.Trade(), nullptr);
   EXPECT_TRUE(app.Trade()->isVisible());

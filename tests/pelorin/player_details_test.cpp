@@ -75,7 +75,9 @@ TEST(PlayerDetails, CommentsNeedMoreThan16AndMoreThan13) {
       {{{157, 2}, {187, 14}, {173, 14}}, "This player will set up others to score!", ""},
       {{{157, 2}, {187, 13}, {173, 14}}, "", ""},
       {{{157, 2}, {187, 14}, {173, 13}}, "", ""},
-      {{{184, 17}, {175, 255}}, "This guy's DIRTY! Watch out for him!", "He's fast like lightning!"},
+      {{{184, 17}, {175, 255}},
+       "This guy's DIRTY! Watch out for him!",
+       "He's fast like lightning!"},
       {{{184, 16}}, "", ""},
   };
   for (const CommentCase& c : cases) {

@@ -34,7 +34,8 @@ TEST(PlayerEdit, ABoxHoldsDigitsUpTo255) {
   EXPECT_EQ(pelorin::BoxValue("25"), 25);
   EXPECT_EQ(pelorin::BoxValue("255"), 255);
   EXPECT_EQ(pelorin::BoxValue("007"), 7);
-  for (const char* refused : {"256", "1000", "99999999999999999999", "-1", "+5", "2.5", "1 ", "x"}) {
+  for (const char* refused :
+       {"256", "1000", "99999999999999999999", "-1", "+5", "2.5", "1 ", "x"}) {
     EXPECT_FALSE(pelorin::BoxValue(refused)) << refused;
   }
 }

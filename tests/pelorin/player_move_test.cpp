@@ -148,8 +148,7 @@ TEST_P(PlayerMoveFallbackTest, SearchesByBothFullNamesAndTheClub) {
   const Bytes after = Read(c.expectedFile);
   ExpectOnlyClubOf(c.expectedIndex, inFirst ? before1 : before2, after);
   EXPECT_EQ(fixtures::PlayerAt(after, c.expectedIndex).Club(), NulPadded("Wigan"));
-  EXPECT_EQ(Read(inFirst ? gamedb::PlayerFile2 : gamedb::PlayerFile1),
-            inFirst ? before2 : before1);
+  EXPECT_EQ(Read(inFirst ? gamedb::PlayerFile2 : gamedb::PlayerFile1), inFirst ? before2 : before1);
 }
 
 const PlayerRecord kRoberto = Player("Roberto", "Silva", "Burnley");
@@ -158,9 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerMoveFallbackTest,
     ::testing::Values(
         // A record was put in front of him: found one place further on.
-        FallbackCase{"moved_down", {Player("New", "Comer", "Burnley"), kRoberto}, {},
-                     {gamedb::PlayerFile1, PlayerPosition(0), kRoberto}, "Burnley", 5,
-                     gamedb::PlayerFile1, 1},
+        FallbackCase{"moved_down",
+                     {Player("New", "Comer", "Burnley"), kRoberto},
+                     {},
+                     {gamedb::PlayerFile1, PlayerPosition(0), kRoberto},
+                     "Burnley",
+                     5,
+                     gamedb::PlayerFile1,
+                     1},
         // A first name that agrees with his over its own length is not his.
         FallbackCase{"first_name_in_full",
                      {Player("Robert", "Silva", "Burnley"), kRoberto},
@@ -171,27 +175,47 @@ INSTANTIATE_TEST_SUITE_P(
                      gamedb::PlayerFile1,
                      1},
         // The second file is searched when the first has no match.
-        FallbackCase{"second_file", {Player("Robert", "Silva", "Burnley")}, {kRoberto},
-                     {gamedb::PlayerFile2, PlayerPosition(3), kRoberto}, "Burnley", 5,
-                     gamedb::PlayerFile2, 0},
+        FallbackCase{"second_file",
+                     {Player("Robert", "Silva", "Burnley")},
+                     {kRoberto},
+                     {gamedb::PlayerFile2, PlayerPosition(3), kRoberto},
+                     "Burnley",
+                     5,
+                     gamedb::PlayerFile2,
+                     0},
         // His club changed since the listing: not him any more.
-        FallbackCase{"other_club", {Player("Roberto", "Silva", "Leeds")}, {},
-                     {gamedb::PlayerFile1, PlayerPosition(4), kRoberto}, "Burnley", 5, nullptr, 0},
+        FallbackCase{"other_club",
+                     {Player("Roberto", "Silva", "Leeds")},
+                     {},
+                     {gamedb::PlayerFile1, PlayerPosition(4), kRoberto},
+                     "Burnley",
+                     5,
+                     nullptr,
+                     0},
         // A FROM club shorter than the compared length brings its spaces,
         // which a NUL-filled Club does not hold.
-        FallbackCase{"short_club", {Player("Ann", "Bell", "Ilk")}, {},
+        FallbackCase{"short_club",
+                     {Player("Ann", "Bell", "Ilk")},
+                     {},
                      {gamedb::PlayerFile1, PlayerPosition(1), Player("Ann", "Bell", "Ilk")},
-                     "Ilk", 5, nullptr, 0},
+                     "Ilk",
+                     5,
+                     nullptr,
+                     0},
         // The kept position lies beyond the end of a shortened file.
-        FallbackCase{"beyond_end", {kRoberto}, {},
-                     {gamedb::PlayerFile1, PlayerPosition(9), kRoberto}, "Burnley", 5,
-                     gamedb::PlayerFile1, 0}),
+        FallbackCase{"beyond_end",
+                     {kRoberto},
+                     {},
+                     {gamedb::PlayerFile1, PlayerPosition(9), kRoberto},
+                     "Burnley",
+                     5,
+                     gamedb::PlayerFile1,
+                     0}),
     [](const ::testing::TestParamInfo<FallbackCase>& param) { return param.param.name; });
 
 TEST_F(PlayerMoveTest, SearchSkipsAFileWhoseNameIsNotHeldAndCreatesNothing) {
   Write(gamedb::PlayerFile1, {kRoberto});
-  pelorin::MoveRequest request =
-      Request({"", PlayerPosition(0), kRoberto}, "Bury", "Wigan");
+  pelorin::MoveRequest request = Request({"", PlayerPosition(0), kRoberto}, "Bury", "Wigan");
   request.files = {"", ""};
 
   EXPECT_FALSE(pelorin::MovePlayerToClub(request));

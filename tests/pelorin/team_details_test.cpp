@@ -41,7 +41,8 @@ TEST(TeamDetails, ColourCodesInAllFourFields) {
   };
   for (const CodeCase& c : cases) {
     gamedb::TeamRecord record;
-    for (const gamedb::TextField colour : {field::Home1, field::Home2, field::Away1, field::Away2}) {
+    for (const gamedb::TextField colour :
+         {field::Home1, field::Home2, field::Away1, field::Away2}) {
       fixtures::SetRaw(record, colour, c.raw);
     }
     const pelorin::TeamDetails details = pelorin::DecodeTeamDetails(record);

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 
 #include "about_box.h"
 #include "main_menu_driver.h"
@@ -664,6 +665,37 @@ TEST_F(TeamWindowTest, BackToTradeMenuShowsTheTradeWindowOrCreatesIt) {
   EXPECT_EQ(app.Trade(), trade);
   EXPECT_TRUE(trade->isVisible());
   EXPECT_EQ(app.Team(), nullptr);
+}
+
+TEST_F(TeamWindowTest, AChoiceMadeDuringAYieldIsTheOneShown) {
+  OpenTeamWindow();
+  Teams()->setCurrentIndex(0);
+  Teams()->setFocus();
+  // Brannvik is chosen; while it yields before its roster, Ashby Rovers.
+  QTimer::singleShot(0, window, [this] { QTest::keyClick(Teams(), Qt::Key_Down); });
+  QTest::keyClick(Teams(), Qt::Key_Down);
+  EXPECT_EQ(Text("lblTeam_Name"), "Ashby Rovers");
+  EXPECT_EQ(Entries(Roster()), QStringList{"Berg, Ulf"});
+
+  ClickTeam("Brannvik");
+  QTimer::singleShot(0, window, [this] { ClickPlayer("Dahl, Lars"); });
+  ClickPlayer("Ekbom, Ola");
+  EXPECT_EQ(Text("lblLastName"), "Dahl");
+  ASSERT_TRUE(window->CurrentPlayer());
+  EXPECT_EQ(window->CurrentPlayer()->file, "pldata2.db1");
+}
+
+TEST_F(TeamWindowTest, ClosedWhileListingTheTeamsItStopsAndNeverShows) {
+  QTimer::singleShot(0, &app, [this] {
+    ASSERT_NE(app.Team(), nullptr);
+    window = app.Team();
+    app.CloseTeamWindow();
+  });
+  Item("mnyFileViewTeam")->trigger();
+  EXPECT_EQ(app.Team(), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
+  EXPECT_TRUE(Menu()->isVisible());
 }
 
 TEST_F(TeamWindowTest, AboutShowsTheAboutBox) {

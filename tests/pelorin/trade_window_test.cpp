@@ -1,6 +1,8 @@
 // The trade window over small game files: its club lists, the roster load,
 // the move, Update Page, the Confirm rules and leaving the window while it
 // works, driven by mouse and keyboard. Every move is checked byte by byte.
+#include "trade_window.h"
+
 #include <QAbstractItemModel>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,7 +15,6 @@
 #include "desk.h"
 #include "main_menu_driver.h"
 #include "team_window.h"
-#include "trade_window.h"
 
 namespace {
 
@@ -89,18 +90,14 @@ class TradeWindowTest : public pelorin_test::MainMenuTest {
   [[nodiscard]] desk::ListBox* FromClubs() const {
     return Child<desk::ListBox>(window, "lstClubs");
   }
-  [[nodiscard]] desk::ListBox* ToClubs() const {
-    return Child<desk::ListBox>(window, "lstClubs2");
-  }
+  [[nodiscard]] desk::ListBox* ToClubs() const { return Child<desk::ListBox>(window, "lstClubs2"); }
   [[nodiscard]] desk::ListBox* Players() const {
     return Child<desk::ListBox>(window, "lstPlayers");
   }
   [[nodiscard]] desk::Label* Text(const char* name) const {
     return Child<desk::Label>(window, name);
   }
-  [[nodiscard]] QPushButton* ConfirmButton() const {
-    return Child<QPushButton>(window, "cmdMove");
-  }
+  [[nodiscard]] QPushButton* ConfirmButton() const { return Child<QPushButton>(window, "cmdMove"); }
   [[nodiscard]] QAction* Action(const char* name) const { return Child<QAction>(window, name); }
 
   static void DoubleClickEntry(desk::ListBox* list, const QString& text) {
@@ -151,9 +148,9 @@ TEST_F(TradeWindowTest, OpensWithItsControlsMenusAndColumns) {
   EXPECT_EQ(window->windowTitle(), "Trade Window - Choose Teams");
   EXPECT_TRUE(window->isVisible());
   const std::vector<std::pair<const char*, const char*>> captions = {
-      {"Label2", "Move Players"}, {"Label5", "Team From"}, {"Label6", "Team To"},
-      {"Label1", "Move"},         {"Label3", "From"},      {"Label4", "To"},
-      {"Label7", "Players"},      {"lblPlayerName", ""},   {"lblFromClub", ""},
+      {"Label2", "Move Players"}, {"Label5", "Team From"},   {"Label6", "Team To"},
+      {"Label1", "Move"},         {"Label3", "From"},        {"Label4", "To"},
+      {"Label7", "Players"},      {"lblPlayerName", ""},     {"lblFromClub", ""},
       {"lblToClub", ""},          {"lblWorking", "WORKING"}, {"lblTemp", "Label8"}};
   for (const auto& [name, caption] : captions) EXPECT_EQ(Text(name)->text(), caption) << name;
   EXPECT_TRUE(Text("Label2")->font().bold());
@@ -252,19 +249,19 @@ INSTANTIATE_TEST_SUITE_P(
         // One country on both sides: Nation over 4 characters for FROM, over
         // 5 for TO; a leading space blanks a short name only in the FROM list;
         // five leading NULs blank it in both.
-        ClubListCase{"same_country_both_sides",
-                     "England",
-                     "England",
-                     {Team("Arsenal FC", "Arsenal", "England"),
-                      TeamWithRawShortName("Bury Town", " Bury T", "England"),
-                      Team("Chester City", "", "England"),
-                      TeamWithRawShortName("Dover Athletic", std::string("\0\0\0\0\0Dov", 8),
-                                           "England"),
-                      Team("Exeter City", "Exeter", "Engl"),
-                      TeamWithRawShortName("Fulham FC", std::string("Fulham\0XYZ", 10), "England"),
-                      Team("Celtic FC", "Celtic", "Scotland")},
-                     {"Arsenal", "Bury Town", "Chester City", "Dover Athletic", "Exeter", "Fulham"},
-                     {"Arsenal", " Bury T", "Chester City", "Dover Athletic", "Fulham"}},
+        ClubListCase{
+            "same_country_both_sides",
+            "England",
+            "England",
+            {Team("Arsenal FC", "Arsenal", "England"),
+             TeamWithRawShortName("Bury Town", " Bury T", "England"),
+             Team("Chester City", "", "England"),
+             TeamWithRawShortName("Dover Athletic", std::string("\0\0\0\0\0Dov", 8), "England"),
+             Team("Exeter City", "Exeter", "Engl"),
+             TeamWithRawShortName("Fulham FC", std::string("Fulham\0XYZ", 10), "England"),
+             Team("Celtic FC", "Celtic", "Scotland")},
+            {"Arsenal", "Bury Town", "Chester City", "Dover Athletic", "Exeter", "Fulham"},
+            {"Arsenal", " Bury T", "Chester City", "Dover Athletic", "Fulham"}},
         // Spain gives 6: the sixth character of "Italy" compared is the space
         // after it, which a NUL-filled Nation does not hold; five NULs no
         // longer blank a short name.
@@ -291,21 +288,22 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Lazio", "", "AS Roma"}},
         // A three-letter FROM country brings the space after it into the
         // four characters compared.
-        ClubListCase{"country_shorter_than_compared",
-                     "Wal",
-                     "Wales",
-                     {TeamWithRawNation("Wal Rovers", "Rovers", "Wal "),
-                      Team("Wal United", "United", "Wal"), Team("Cardiff City", "Cardiff", "Wales")},
-                     {"Rovers"},
-                     {"Cardiff"}},
+        ClubListCase{
+            "country_shorter_than_compared",
+            "Wal",
+            "Wales",
+            {TeamWithRawNation("Wal Rovers", "Rovers", "Wal "), Team("Wal United", "United", "Wal"),
+             Team("Cardiff City", "Cardiff", "Wales")},
+            {"Rovers"},
+            {"Cardiff"}},
         // Names are Windows-1252.
-        ClubListCase{"windows_1252",
-                     "Sverige",
-                     "Sverige",
-                     {Team("Malm\xF6 FF", "Malm\xF6", "Sverige"),
-                      Team("\xD6rgryte IS", "", "Sverige")},
-                     {Utf8("Malmö"), Utf8("Örgryte IS")},
-                     {Utf8("Malmö"), Utf8("Örgryte IS")}}),
+        ClubListCase{
+            "windows_1252",
+            "Sverige",
+            "Sverige",
+            {Team("Malm\xF6 FF", "Malm\xF6", "Sverige"), Team("\xD6rgryte IS", "", "Sverige")},
+            {Utf8("Malmö"), Utf8("Örgryte IS")},
+            {Utf8("Malmö"), Utf8("Örgryte IS")}}),
     [](const ::testing::TestParamInfo<ClubListCase>& param) { return param.param.name; });
 
 TEST_F(TradeWindowTest, TheLoadShowsWorkingAndKeepsTheFromListDisabledUntilItEnds) {
@@ -316,8 +314,7 @@ TEST_F(TradeWindowTest, TheLoadShowsWorkingAndKeepsTheFromListDisabledUntilItEnd
     desk::ListBox* clubs = Child<desk::ListBox>(app.Trade(), "lstClubs");
     QObject::connect(clubs->model(), &QAbstractItemModel::rowsInserted, clubs, [&, clubs] {
       if (!seen) {
-        seen = {clubs->isEnabled(),
-                Child<desk::Label>(app.Trade(), "lblWorking")->isVisible()};
+        seen = {clubs->isEnabled(), Child<desk::Label>(app.Trade(), "lblWorking")->isVisible()};
       }
     });
   });
@@ -366,7 +363,8 @@ TEST_P(RosterLoad, ListsTheClubsPlayersFromBothFilesInTheCountrysOrder) {
   });
   if (c.byKeyboard) {
     FromClubs()->setFocus();
-    QTest::keyClick(FromClubs(), Qt::Key_Down);  // from the focused first line to Bury
+    QTest::keyClick(FromClubs(), Qt::Key_Down);  // chooses the focused first line
+    QTest::keyClick(FromClubs(), Qt::Key_Down);  // then Bury
     QTest::keyClick(FromClubs(), Qt::Key_Return);
   } else {
     LoadRoster("Bury");
@@ -386,9 +384,8 @@ TEST_P(RosterLoad, ListsTheClubsPlayersFromBothFilesInTheCountrysOrder) {
   for (std::size_t k = 0; k < 4; ++k) {
     const gamedb::PlayerRef& entry = window->Roster()[k];
     const Bytes file = File(entry.file.c_str());
-    const std::size_t index =
-        static_cast<std::size_t>((entry.position.value - gamedb::PlayerFirstPosition.value) /
-                                 gamedb::PlayerRecordSize);
+    const std::size_t index = static_cast<std::size_t>(
+        (entry.position.value - gamedb::PlayerFirstPosition.value) / gamedb::PlayerRecordSize);
     EXPECT_EQ(fixtures::PlayerAt(file, index), entry.record);
     EXPECT_EQ(Players()->EntryText(static_cast<int>(k)).section(',', 0, 0),
               desk::FromCp1252(gamedb::VisibleText(entry.record.LastName())));
@@ -399,13 +396,18 @@ TEST_P(RosterLoad, ListsTheClubsPlayersFromBothFilesInTheCountrysOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RosterLoad,
-    ::testing::Values(
-        RosterCase{"england_by_mouse", "England", false,
-                   {"Ames, Alan", "Cole, Carl", "Eng, Erik", Utf8("Müller, Jürgen")},
-                   gamedb::PlayerFile1, "Müller"},
-        RosterCase{"norway_by_keyboard", "Norway", true,
-                   {"Eng, Erik", Utf8("Müller, Jürgen"), "Ames, Alan", "Cole, Carl"},
-                   gamedb::PlayerFile2, "Cole"}),
+    ::testing::Values(RosterCase{"england_by_mouse",
+                                 "England",
+                                 false,
+                                 {"Ames, Alan", "Cole, Carl", "Eng, Erik", Utf8("Müller, Jürgen")},
+                                 gamedb::PlayerFile1,
+                                 "Müller"},
+                      RosterCase{"norway_by_keyboard",
+                                 "Norway",
+                                 true,
+                                 {"Eng, Erik", Utf8("Müller, Jürgen"), "Ames, Alan", "Cole, Carl"},
+                                 gamedb::PlayerFile2,
+                                 "Cole"}),
     [](const ::testing::TestParamInfo<RosterCase>& param) { return param.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -443,8 +445,7 @@ TEST_P(Moves, RewriteTheClubOfExactlyTheChosenPlayer) {
   ExpectMovedMessage();
   const bool inFirst = std::string(c.file) == gamedb::PlayerFile1;
   ExpectOnlyClubRewritten(inFirst ? before1 : before2, File(c.file), c.index, c.storedClub);
-  EXPECT_EQ(File(inFirst ? gamedb::PlayerFile2 : gamedb::PlayerFile1),
-            inFirst ? before2 : before1);
+  EXPECT_EQ(File(inFirst ? gamedb::PlayerFile2 : gamedb::PlayerFile1), inFirst ? before2 : before1);
   for (const char* label : {"lblPlayerName", "lblFromClub", "lblToClub"}) {
     EXPECT_EQ(Text(label)->text(), "") << label;
   }
@@ -462,24 +463,79 @@ const std::vector<PlayerRecord> kSilvas = {Player("Robert", "Silva", "Bury"),
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Moves,
-    ::testing::Values(
-        MoveCase{"in_the_first_file", "England", kBury, {Player("Erik", "Eng", "Bury")}, "Bury",
-                 1, "Wigan", gamedb::PlayerFile1, 1, "Wigan"},
-        MoveCase{"in_the_second_file", "England", kBury, {Player("Erik", "Eng", "Bury")}, "Bury",
-                 2, "Wigan", gamedb::PlayerFile2, 0, "Wigan"},
-        MoveCase{"first_of_two_alike", "England", kSilvas, {}, "Bury", 0, "Wigan",
-                 gamedb::PlayerFile1, 0, "Wigan"},
-        MoveCase{"second_of_two_alike", "England", kSilvas, {}, "Bury", 1, "Wigan",
-                 gamedb::PlayerFile1, 1, "Wigan"},
-        // A club text shorter than the compared length, NUL-filled in the
-        // file: found at its kept position all the same.
-        MoveCase{"club_shorter_than_prefix", "England", {Player("Ann", "Bell", "Ilk")}, {}, "Ilk",
-                 0, "Wigan", gamedb::PlayerFile1, 0, "Wigan"},
-        // To the club he is with: the field comes back NUL-filled.
-        MoveCase{"to_his_own_club", "England", {PlayerWithRawClub("Ann", "Bell", "Bury   ")}, {},
-                 "Bury", 0, "Bury", gamedb::PlayerFile1, 0, "Bury"},
-        MoveCase{"windows_1252_names", "Sverige", {}, {Player("Bo", "Ohlsson", "Malm\xF6 FF")},
-                 "Malm\xF6 FF", 0, "\xD6rgryte IS", gamedb::PlayerFile2, 0, "\xD6rgryte IS"}),
+    ::testing::Values(MoveCase{"in_the_first_file",
+                               "England",
+                               kBury,
+                               {Player("Erik", "Eng", "Bury")},
+                               "Bury",
+                               1,
+                               "Wigan",
+                               gamedb::PlayerFile1,
+                               1,
+                               "Wigan"},
+                      MoveCase{"in_the_second_file",
+                               "England",
+                               kBury,
+                               {Player("Erik", "Eng", "Bury")},
+                               "Bury",
+                               2,
+                               "Wigan",
+                               gamedb::PlayerFile2,
+                               0,
+                               "Wigan"},
+                      MoveCase{"first_of_two_alike",
+                               "England",
+                               kSilvas,
+                               {},
+                               "Bury",
+                               0,
+                               "Wigan",
+                               gamedb::PlayerFile1,
+                               0,
+                               "Wigan"},
+                      MoveCase{"second_of_two_alike",
+                               "England",
+                               kSilvas,
+                               {},
+                               "Bury",
+                               1,
+                               "Wigan",
+                               gamedb::PlayerFile1,
+                               1,
+                               "Wigan"},
+                      // A club text shorter than the compared length, NUL-filled in the
+                      // file: found at its kept position all the same.
+                      MoveCase{"club_shorter_than_prefix",
+                               "England",
+                               {Player("Ann", "Bell", "Ilk")},
+                               {},
+                               "Ilk",
+                               0,
+                               "Wigan",
+                               gamedb::PlayerFile1,
+                               0,
+                               "Wigan"},
+                      // To the club he is with: the field comes back NUL-filled.
+                      MoveCase{"to_his_own_club",
+                               "England",
+                               {PlayerWithRawClub("Ann", "Bell", "Bury   ")},
+                               {},
+                               "Bury",
+                               0,
+                               "Bury",
+                               gamedb::PlayerFile1,
+                               0,
+                               "Bury"},
+                      MoveCase{"windows_1252_names",
+                               "Sverige",
+                               {},
+                               {Player("Bo", "Ohlsson", "Malm\xF6 FF")},
+                               "Malm\xF6 FF",
+                               0,
+                               "\xD6rgryte IS",
+                               gamedb::PlayerFile2,
+                               0,
+                               "\xD6rgryte IS"}),
     [](const ::testing::TestParamInfo<MoveCase>& param) { return param.param.name; });
 
 TEST_F(TradeWindowTest, TheRoadOfOneMoveFromTheMainMenu) {
@@ -506,7 +562,7 @@ TEST_F(TradeWindowTest, TheRoadOfOneMoveFromTheMainMenu) {
 
 struct ChangedFileCase {
   const char* name;
-  std::vector<PlayerRecord> now;  // pldata1.db1 at Confirm
+  std::vector<PlayerRecord> now;     // pldata1.db1 at Confirm
   std::optional<std::size_t> index;  // of the record rewritten; none: not found
 };
 
@@ -586,7 +642,8 @@ TEST_F(TradeWindowTest, MoreThanFortyPlayersStayInStepWithTheirLines) {
 
   // By keyboard: Enter on the club, End and Up on the players.
   FromClubs()->setFocus();
-  QTest::keyClick(FromClubs(), Qt::Key_Down);  // from the focused first line to Bury
+  QTest::keyClick(FromClubs(), Qt::Key_Down);  // chooses the focused first line
+  QTest::keyClick(FromClubs(), Qt::Key_Down);  // then Bury
   QTest::keyClick(FromClubs(), Qt::Key_Return);
   ASSERT_EQ(Players()->count(), 45);
   EXPECT_EQ(Players()->EntryText(44), "Last45, First45");
@@ -786,6 +843,8 @@ TEST_P(LeavingDuringAYield, StopsTheOperationAndLeavesTheFilesAlone) {
   WritePlayers(squad, squad);
   const Bytes before1 = File(gamedb::PlayerFile1);
   const Bytes before2 = File(gamedb::PlayerFile2);
+  // As Trade leaves it: only the trade window shows.
+  Menu()->hide();
 
   if (c.operation == Operation::WindowLoad) {
     QTimer::singleShot(0, [this] {

@@ -6,12 +6,18 @@ namespace fixtures {
 
 const char* CallName(PlatformCall call) {
   switch (call) {
-    case PlatformCall::Open: return "Open";
-    case PlatformCall::Size: return "Size";
-    case PlatformCall::ReadAt: return "ReadAt";
-    case PlatformCall::WriteAt: return "WriteAt";
-    case PlatformCall::Flush: return "Flush";
-    case PlatformCall::Close: return "Close";
+    case PlatformCall::Open:
+      return "Open";
+    case PlatformCall::Size:
+      return "Size";
+    case PlatformCall::ReadAt:
+      return "ReadAt";
+    case PlatformCall::WriteAt:
+      return "WriteAt";
+    case PlatformCall::Flush:
+      return "Flush";
+    case PlatformCall::Close:
+      return "Close";
   }
   return "?";
 }
@@ -60,15 +66,18 @@ FaultyFiles::Action FaultyFiles::Decide(PlatformCall call, const std::string& fi
   number = ++counted_;
   const bool hit = plan_.at != 0 && number == plan_.at;
   switch (plan_.kind) {
-    case Fault::None: return Action::Forward;
-    case Fault::FailOnce: return hit ? Action::Fail : Action::Forward;
+    case Fault::None:
+      return Action::Forward;
+    case Fault::FailOnce:
+      return hit ? Action::Fail : Action::Forward;
     case Fault::FailFromThenOn:
       return plan_.at != 0 && number >= plan_.at ? Action::Fail : Action::Forward;
     case Fault::Short:
       return hit && (call == PlatformCall::ReadAt || call == PlatformCall::WriteAt)
                  ? Action::Short
                  : Action::Forward;
-    case Fault::InterruptOnce: return hit ? Action::Interrupt : Action::Forward;
+    case Fault::InterruptOnce:
+      return hit ? Action::Interrupt : Action::Forward;
   }
   return Action::Forward;
 }
@@ -104,8 +113,14 @@ gamedb::CallResult FaultyFiles::Open(const std::string& path, bool create) {
   event.call = PlatformCall::Open;
   event.file = path;
   switch (Decide(PlatformCall::Open, path, event.number)) {
-    case Action::Fail: event.result = Failed(plan_.error); event.injected = true; break;
-    case Action::Interrupt: event.result = Failed(EINTR); event.injected = true; break;
+    case Action::Fail:
+      event.result = Failed(plan_.error);
+      event.injected = true;
+      break;
+    case Action::Interrupt:
+      event.result = Failed(EINTR);
+      event.injected = true;
+      break;
     case Action::Forward:
     case Action::Short:
       event.result = real_.Open(path, create);
@@ -120,10 +135,18 @@ gamedb::CallResult FaultyFiles::Size(int handle) {
   event.call = PlatformCall::Size;
   event.file = NameOf(handle);
   switch (Decide(PlatformCall::Size, event.file, event.number)) {
-    case Action::Fail: event.result = Failed(plan_.error); event.injected = true; break;
-    case Action::Interrupt: event.result = Failed(EINTR); event.injected = true; break;
+    case Action::Fail:
+      event.result = Failed(plan_.error);
+      event.injected = true;
+      break;
+    case Action::Interrupt:
+      event.result = Failed(EINTR);
+      event.injected = true;
+      break;
     case Action::Forward:
-    case Action::Short: event.result = real_.Size(handle); break;
+    case Action::Short:
+      event.result = real_.Size(handle);
+      break;
   }
   return Record(std::move(event));
 }
@@ -136,13 +159,21 @@ gamedb::CallResult FaultyFiles::ReadAt(int handle, void* buffer, std::size_t n,
   event.offset = offset;
   event.requested = n;
   switch (Decide(PlatformCall::ReadAt, event.file, event.number)) {
-    case Action::Fail: event.result = Failed(plan_.error); event.injected = true; break;
-    case Action::Interrupt: event.result = Failed(EINTR); event.injected = true; break;
+    case Action::Fail:
+      event.result = Failed(plan_.error);
+      event.injected = true;
+      break;
+    case Action::Interrupt:
+      event.result = Failed(EINTR);
+      event.injected = true;
+      break;
     case Action::Short:
       event.result = real_.ReadAt(handle, buffer, ShortCount(n), offset);
       event.injected = true;
       break;
-    case Action::Forward: event.result = real_.ReadAt(handle, buffer, n, offset); break;
+    case Action::Forward:
+      event.result = real_.ReadAt(handle, buffer, n, offset);
+      break;
   }
   return Record(std::move(event));
 }
@@ -155,13 +186,21 @@ gamedb::CallResult FaultyFiles::WriteAt(int handle, const void* buffer, std::siz
   event.offset = offset;
   event.requested = n;
   switch (Decide(PlatformCall::WriteAt, event.file, event.number)) {
-    case Action::Fail: event.result = Failed(plan_.error); event.injected = true; break;
-    case Action::Interrupt: event.result = Failed(EINTR); event.injected = true; break;
+    case Action::Fail:
+      event.result = Failed(plan_.error);
+      event.injected = true;
+      break;
+    case Action::Interrupt:
+      event.result = Failed(EINTR);
+      event.injected = true;
+      break;
     case Action::Short:
       event.result = real_.WriteAt(handle, buffer, ShortCount(n), offset);
       event.injected = true;
       break;
-    case Action::Forward: event.result = real_.WriteAt(handle, buffer, n, offset); break;
+    case Action::Forward:
+      event.result = real_.WriteAt(handle, buffer, n, offset);
+      break;
   }
   return Record(std::move(event));
 }
@@ -171,10 +210,18 @@ gamedb::CallResult FaultyFiles::Flush(int handle) {
   event.call = PlatformCall::Flush;
   event.file = NameOf(handle);
   switch (Decide(PlatformCall::Flush, event.file, event.number)) {
-    case Action::Fail: event.result = Failed(plan_.error); event.injected = true; break;
-    case Action::Interrupt: event.result = Failed(EINTR); event.injected = true; break;
+    case Action::Fail:
+      event.result = Failed(plan_.error);
+      event.injected = true;
+      break;
+    case Action::Interrupt:
+      event.result = Failed(EINTR);
+      event.injected = true;
+      break;
     case Action::Forward:
-    case Action::Short: event.result = real_.Flush(handle); break;
+    case Action::Short:
+      event.result = real_.Flush(handle);
+      break;
   }
   return Record(std::move(event));
 }

@@ -76,8 +76,7 @@ class FaultyFiles final : public gamedb::PlatformFiles {
 
   gamedb::CallResult Open(const std::string& path, bool create) override;
   gamedb::CallResult Size(int handle) override;
-  gamedb::CallResult ReadAt(int handle, void* buffer, std::size_t n,
-                            std::int64_t offset) override;
+  gamedb::CallResult ReadAt(int handle, void* buffer, std::size_t n, std::int64_t offset) override;
   gamedb::CallResult WriteAt(int handle, const void* buffer, std::size_t n,
                              std::int64_t offset) override;
   gamedb::CallResult Flush(int handle) override;

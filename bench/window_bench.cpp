@@ -1,0 +1,528 @@
+// The windows' own operations, driven as a user drives them (menu actions,
+// clicks, keys), each against the same work done by a bare loop of database
+// calls with no window and no yield, so that the cost of yielding and
+// repainting shows as a ratio. A third figure, the bare loop with one yield
+// per record and nothing to repaint, separates the yield itself from what
+// the window draws.
+//
+// Every timed operation ends with one pass of the event loop, so that the
+// repaint it leaves pending is counted too.
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app_state.h"
+#include "desk.h"
+#include "dialogs.h"
+#include "gamedb.h"
+#include "list_box.h"
+#include "main_menu_window.h"
+#include "pelorin_app.h"
+#include "player_details.h"
+#include "player_edit.h"
+#include "player_move.h"
+#include "ratios.h"
+#include "repair_pass.h"
+#include "repair_window.h"
+#include "splash_window.h"
+#include "team_details.h"
+#include "team_window.h"
+#include "trade_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace gamedb;
+
+constexpr const char* kFromCountry = "England";
+constexpr const char* kToCountry = "Spain";
+
+// Every box answered as a user in a hurry answers it: OK, the preset text,
+// Yes.
+class AnsweringDialogs : public desk::Dialogs {
+ public:
+  QString AskText(QWidget*, const QString&, const QString&, const QString& preset) override {
+    return preset;
+  }
+  void Tell(QWidget*, const QString&, const QString&, desk::MessageIcon) override { ++told; }
+  desk::Answer AskYesNoCancel(QWidget*, const QString&, const QString&) override {
+    return desk::Answer::Yes;
+  }
+  int told = 0;
+};
+
+// Whatever the event loop has waiting, closed windows' deletes included.
+void Settle() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+template <class T>
+T* Find(const QObject* window, const char* name) {
+  return window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+std::string FileText(const QString& shown) { return desk::ToCp1252(shown).value_or(""); }
+
+void DoubleClickRow(desk::ListBox* list, int row) {
+  list->scrollToItem(list->item(row));
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                     list->visualItemRect(list->item(row)).center());
+}
+
+void ClickRow(desk::ListBox* list, int row) {
+  list->scrollToItem(list->item(row));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(row)).center());
+}
+
+// Pelorin started in a data folder and clicked past its splash, its main
+// menu on screen.
+class Pelorin {
+ public:
+  explicit Pelorin(const std::string& folder) {
+    fs::current_path(folder);
+    app.Start();
+    QTest::mouseClick(app.Splash(), Qt::LeftButton);
+    Settle();
+    (void)QTest::qWaitForWindowExposed(app.MainMenu());
+    app.State().FromCountry = SpacePadded(kFromCountry, 35);
+    app.State().ToCountry = SpacePadded(kToCountry, 35);
+    app.State().PrefixLength = pelorin::CountryPrefixRule(app.State().FromCountry);
+  }
+  ~Pelorin() { Settle(); }
+
+  // The trade window, loaded and on screen.
+  pelorin::TradeWindow* OpenTrade() {
+    app.LoadTradeWindow();
+    Settle();
+    (void)QTest::qWaitForWindowExposed(app.Trade());
+    return app.Trade();
+  }
+  // The team window, its team list loaded, on screen.
+  pelorin::TeamWindow* OpenTeam() {
+    app.ShowTeamWindow();
+    Settle();
+    (void)QTest::qWaitForWindowExposed(app.Team());
+    return app.Team();
+  }
+
+  AnsweringDialogs dialogs;
+  pelorin::PelorinApp app{dialogs};
+};
+
+// ---- Load Countries ----
+
+void LoadCountriesWindow(benchmark::State& state, int scale) {
+  Pelorin pelorin(bench::DemoWorld(scale));
+  QAction* load = Find<QAction>(pelorin.app.MainMenu(), "mnyLoadCountries");
+  for (auto _ : state) {
+    load->trigger();
+    QCoreApplication::processEvents();
+  }
+  state.counters["listed"] =
+      Find<desk::ListBox>(pelorin.app.MainMenu(), "lstFromCountry")->count();
+}
+
+void LoadCountriesBare(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorld(scale));
+  for (auto _ : state) benchmark::DoNotOptimize(ListCountries());
+}
+
+// The team file scanned with one yield per record and no window work.
+void TeamScanYielding(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorld(scale));
+  for (auto _ : state) {
+    DbFile file = OpenDbFile(TeamFileName);
+    (void)ScanTeams(file, TeamFirstPosition, [](const TeamRecord& record, Position) {
+      benchmark::DoNotOptimize(IsCountry(record));
+      desk::YieldToEvents();
+      return ScanStep::Next;
+    });
+    CloseDbFile(file);
+  }
+}
+
+// ---- The trade window ----
+
+void TradeLoadWindow(benchmark::State& state, int scale) {
+  Pelorin pelorin(bench::DemoWorld(scale));
+  int listed = 0;
+  for (auto _ : state) {
+    pelorin.app.LoadTradeWindow();
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    listed = Find<desk::ListBox>(pelorin.app.Trade(), "lstClubs")->count();
+    pelorin.app.CloseTradeWindow();
+    Settle();
+    state.ResumeTiming();
+  }
+  state.counters["listed"] = listed;
+}
+
+// The trade window's load without the window: both club lists in one scan.
+void TradeLoadBare(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorld(scale));
+  const std::string from = SpacePadded(kFromCountry, 35);
+  const std::string to = SpacePadded(kToCountry, 35);
+  const auto prefixLength = static_cast<std::size_t>(pelorin::CountryPrefixRule(from));
+  for (auto _ : state) {
+    std::vector<std::string> fromClubs;
+    std::vector<std::string> toClubs;
+    DbFile file = OpenDbFile(TeamFileName);
+    (void)ScanTeams(file, TeamFirstPosition, [&](const TeamRecord& team, Position) {
+      if (NationMatches(team, from, 4)) {
+        fromClubs.push_back(VisibleText(TeamDisplayName(team, prefixLength, true)));
+      }
+      if (NationMatches(team, to, prefixLength)) {
+        toClubs.push_back(VisibleText(TeamDisplayName(team, prefixLength, false)));
+      }
+      return ScanStep::Next;
+    });
+    CloseDbFile(file);
+    benchmark::DoNotOptimize(fromClubs.data());
+    benchmark::DoNotOptimize(toClubs.data());
+  }
+}
+
+// The club the roster benchmarks list: the first of lstClubs.
+constexpr int kRosterRow = 0;
+
+void RosterLoadWindow(benchmark::State& state, int scale) {
+  Pelorin pelorin(bench::DemoWorld(scale));
+  pelorin::TradeWindow* trade = pelorin.OpenTrade();
+  auto* clubs = Find<desk::ListBox>(trade, "lstClubs");
+  for (auto _ : state) {
+    DoubleClickRow(clubs, kRosterRow);
+    QCoreApplication::processEvents();
+  }
+  state.counters["listed"] = static_cast<double>(trade->Roster().size());
+}
+
+// The club text as the trade window lists it.
+std::string RosterClub() {
+  const std::string from = SpacePadded(kFromCountry, 35);
+  std::vector<std::string> clubs;
+  for (const TeamRef& team : ListNationTeams(from, 4)) {
+    clubs.push_back(VisibleText(TeamDisplayName(team.record,
+                                                static_cast<std::size_t>(
+                                                    pelorin::CountryPrefixRule(from)),
+                                                true)));
+  }
+  // lstClubs is sorted; take the same first entry through the list itself.
+  desk::ListBox list(true);
+  for (const std::string& club : clubs) list.AddEntry(desk::FromCp1252(club));
+  return FileText(list.EntryText(kRosterRow));
+}
+
+void RosterLoadBare(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorld(scale));
+  const std::string club = RosterClub();
+  const PlayerFilePair order = PlayerFileOrder(SpacePadded(kFromCountry, 35));
+  std::size_t listed = 0;
+  for (auto _ : state) listed = ListClubPlayers(order, club, club.size()).size();
+  state.counters["listed"] = static_cast<double>(listed);
+}
+
+// The player files of a copy put back as the demo world has them.
+void RestorePlayerFiles(int scale) {
+  for (const char* name : {PlayerFile1, PlayerFile2}) {
+    fs::copy_file(fs::path(bench::DemoWorld(scale)) / name, name,
+                  fs::copy_options::overwrite_existing);
+  }
+}
+
+void MoveWindow(benchmark::State& state, int scale) {
+  Pelorin pelorin(bench::DemoWorldCopy(scale));
+  pelorin::TradeWindow* trade = pelorin.OpenTrade();
+  auto* clubs = Find<desk::ListBox>(trade, "lstClubs");
+  auto* toClubs = Find<desk::ListBox>(trade, "lstClubs2");
+  auto* players = Find<desk::ListBox>(trade, "lstPlayers");
+  auto* confirm = Find<QPushButton>(trade, "cmdMove");
+  for (auto _ : state) {
+    state.PauseTiming();
+    RestorePlayerFiles(scale);
+    DoubleClickRow(clubs, kRosterRow);
+    ClickRow(players, 0);
+    ClickRow(toClubs, 0);
+    Settle();
+    const int told = pelorin.dialogs.told;
+    state.ResumeTiming();
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    if (pelorin.dialogs.told != told + 1) {
+      state.SkipWithError("the move did not end with its message");
+      break;
+    }
+  }
+}
+
+void MoveBare(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorldCopy(scale));
+  const std::string club = RosterClub();
+  const std::string from = SpacePadded(kFromCountry, 35);
+  const PlayerFilePair order = PlayerFileOrder(from);
+  pelorin::MoveRequest request;
+  request.chosen = ListClubPlayers(order, club, club.size()).front();
+  request.fromKey = SpacePadded(TrimSpaces(club), 35);
+  request.toText = TrimSpaces(VisibleText(ListNationTeams(SpacePadded(kToCountry, 35), 6)
+                                              .front()
+                                              .record.TeamName()));
+  request.prefixLength = static_cast<std::size_t>(pelorin::CountryPrefixRule(from));
+  request.files = order;
+  for (auto _ : state) {
+    state.PauseTiming();
+    RestorePlayerFiles(scale);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(pelorin::MovePlayerToClub(request));
+  }
+}
+
+// ---- The team window ----
+
+void TeamOpenWindow(benchmark::State& state, int scale) {
+  Pelorin pelorin(bench::DemoWorld(scale));
+  int listed = 0;
+  for (auto _ : state) {
+    pelorin.app.ShowTeamWindow();
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    listed = Find<QComboBox>(pelorin.app.Team(), "cmbTeams")->count();
+    pelorin.app.CloseTeamWindow();
+    Settle();
+    state.ResumeTiming();
+  }
+  state.counters["listed"] = listed;
+}
+
+void TeamOpenBare(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorld(scale));
+  const std::string from = SpacePadded(kFromCountry, 35);
+  const std::string key = TrimSpaces(from);
+  const auto prefixLength = static_cast<std::size_t>(pelorin::CountryPrefixRule(from));
+  for (auto _ : state) {
+    std::vector<std::pair<std::string, Position>> teams;
+    DbFile file = OpenDbFile(TeamFileName);
+    (void)ScanTeams(file, TeamFirstPosition, [&](const TeamRecord& record, Position position) {
+      if (NationMatches(record, key, key.size())) {
+        teams.emplace_back(pelorin::TeamListEntry(record, prefixLength), position);
+      }
+      return ScanStep::Next;
+    });
+    CloseDbFile(file);
+    benchmark::DoNotOptimize(teams.data());
+  }
+}
+
+// The team the team-window benchmarks select: the first of cmbTeams.
+constexpr int kTeamIndex = 0;
+
+void SelectTeam(QComboBox* teams) { emit teams->activated(kTeamIndex); }
+
+void SelectTeamWindow(benchmark::State& state, int scale) {
+  Pelorin pelorin(bench::DemoWorld(scale));
+  pelorin::TeamWindow* team = pelorin.OpenTeam();
+  auto* teams = Find<QComboBox>(team, "cmbTeams");
+  for (auto _ : state) {
+    SelectTeam(teams);
+    QCoreApplication::processEvents();
+  }
+  state.counters["listed"] = static_cast<double>(team->Roster().size());
+}
+
+struct ListedTeam {
+  std::string name;
+  Position position;
+};
+
+// The first team of cmbTeams, as the team window lists it.
+ListedTeam FirstListedTeam() {
+  const std::string from = SpacePadded(kFromCountry, 35);
+  const std::string key = TrimSpaces(from);
+  const auto prefixLength = static_cast<std::size_t>(pelorin::CountryPrefixRule(from));
+  std::optional<ListedTeam> first;
+  DbFile file = OpenDbFile(TeamFileName);
+  (void)ScanTeams(file, TeamFirstPosition, [&](const TeamRecord& record, Position position) {
+    if (!NationMatches(record, key, key.size())) return ScanStep::Next;
+    first = ListedTeam{pelorin::TeamListEntry(record, prefixLength), position};
+    return ScanStep::Stop;
+  });
+  CloseDbFile(file);
+  return first.value_or(ListedTeam{});
+}
+
+void SelectTeamBare(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorld(scale));
+  const ListedTeam listed = FirstListedTeam();
+  const PlayerFilePair order = PlayerFileOrder(SpacePadded(kFromCountry, 35));
+  std::size_t players = 0;
+  for (auto _ : state) {
+    const std::optional<TeamRecord> team = pelorin::ReadTeamRecordAt(listed.position);
+    benchmark::DoNotOptimize(pelorin::DecodeTeamDetails(team.value_or(TeamRecord{})));
+    players = ListClubPlayers(order, listed.name, listed.name.size()).size();
+  }
+  state.counters["listed"] = static_cast<double>(players);
+}
+
+void LookUpPlayerWindow(benchmark::State& state, int scale) {
+  Pelorin pelorin(bench::DemoWorld(scale));
+  pelorin::TeamWindow* team = pelorin.OpenTeam();
+  SelectTeam(Find<QComboBox>(team, "cmbTeams"));
+  Settle();
+  auto* roster = Find<desk::ListBox>(team, "lstPlayersTre");
+  if (roster->count() == 0) {
+    state.SkipWithError("the team has no players");
+    return;
+  }
+  for (auto _ : state) {
+    ClickRow(roster, 0);
+    QCoreApplication::processEvents();
+  }
+}
+
+PlayerRef FirstRosterPlayer() {
+  const ListedTeam listed = FirstListedTeam();
+  return ListClubPlayers(PlayerFileOrder(SpacePadded(kFromCountry, 35)), listed.name,
+                         listed.name.size())
+      .front();
+}
+
+void LookUpPlayerBare(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorld(scale));
+  const PlayerRef listed = FirstRosterPlayer();
+  for (auto _ : state) {
+    const std::optional<PlayerRef> player = pelorin::RereadListedPlayer(listed);
+    benchmark::DoNotOptimize(pelorin::PositionsText(player->record));
+    benchmark::DoNotOptimize(pelorin::FirstComment(player->record));
+    benchmark::DoNotOptimize(pelorin::SecondComment(player->record));
+  }
+}
+
+// The caps box given a new number as a user types it, which makes an edit
+// wait for Confirm Edit.
+void TypeCaps(QLineEdit* caps, int iteration) {
+  caps->selectAll();
+  QTest::keyClicks(caps, iteration % 2 == 0 ? QStringLiteral("7") : QStringLiteral("8"));
+}
+
+void ConfirmEditWindow(benchmark::State& state, int scale) {
+  Pelorin pelorin(bench::DemoWorldCopy(scale));
+  pelorin::TeamWindow* team = pelorin.OpenTeam();
+  SelectTeam(Find<QComboBox>(team, "cmbTeams"));
+  Settle();
+  ClickRow(Find<desk::ListBox>(team, "lstPlayersTre"), 0);
+  Settle();
+  auto* caps = Find<QLineEdit>(team, "txtCaps");
+  QAction* confirm = Find<QAction>(team, "mnyConfirm");
+  int iteration = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TypeCaps(caps, iteration++);
+    Settle();
+    const bool waiting = confirm->isEnabled();
+    state.ResumeTiming();
+    if (!waiting) {
+      state.SkipWithError("no edit waits for Confirm Edit");
+      break;
+    }
+    confirm->trigger();
+    QCoreApplication::processEvents();
+  }
+}
+
+void ConfirmEditBare(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorldCopy(scale));
+  const PlayerRef player = FirstRosterPlayer();
+  int iteration = 0;
+  for (auto _ : state) {
+    pelorin::PendingEdits edits;
+    edits.SetCaps(iteration++ % 2 == 0 ? 7 : 8);
+    benchmark::DoNotOptimize(pelorin::WriteEdits(player, edits));
+  }
+}
+
+// ---- Repairer ----
+
+void RepairWindowPass(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorldCopy(scale));
+  AnsweringDialogs dialogs;
+  repairer::RepairWindow window(dialogs);
+  auto* fix = Find<QPushButton>(&window, "fixCmd");
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    Settle();
+    state.ResumeTiming();
+    QTest::mouseClick(fix, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  if (dialogs.told != 2 * static_cast<int>(state.iterations())) {
+    state.SkipWithError("the pass did not tell both files' ends");
+  }
+}
+
+void RepairBothFiles(bool yielding) {
+  for (auto [name, start] : {std::pair{PlayerFile1, repairer::PlayerFile1CounterStart},
+                             std::pair{PlayerFile2, repairer::PlayerFile2CounterStart}}) {
+    DbFile file = OpenDbFile(name);
+    (void)repairer::RepairPlayerFile(file, start, [yielding](std::int16_t) {
+      if (yielding) desk::YieldToEvents();
+      return repairer::Progress::GoOn;
+    });
+    CloseDbFile(file);
+  }
+}
+
+void RepairBare(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorldCopy(scale));
+  for (auto _ : state) RepairBothFiles(false);
+}
+
+void RepairYielding(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorldCopy(scale));
+  for (auto _ : state) RepairBothFiles(true);
+}
+
+const bool registered = [] {
+  struct Operation {
+    const char* name;
+    void (*window)(benchmark::State&, int);
+    void (*bare)(benchmark::State&, int);
+    void (*yielding)(benchmark::State&, int);  // may be null
+  };
+  const Operation operations[] = {
+      {"LoadCountries", LoadCountriesWindow, LoadCountriesBare, TeamScanYielding},
+      {"TradeLoad", TradeLoadWindow, TradeLoadBare, nullptr},
+      {"RosterLoad", RosterLoadWindow, RosterLoadBare, nullptr},
+      {"Move", MoveWindow, MoveBare, nullptr},
+      {"TeamOpen", TeamOpenWindow, TeamOpenBare, nullptr},
+      {"SelectTeam", SelectTeamWindow, SelectTeamBare, nullptr},
+      {"LookUpPlayer", LookUpPlayerWindow, LookUpPlayerBare, nullptr},
+      {"ConfirmEdit", ConfirmEditWindow, ConfirmEditBare, nullptr},
+      {"RepairPass", RepairWindowPass, RepairBare, RepairYielding},
+  };
+  for (const Operation& operation : operations) {
+    const std::string name = operation.name;
+    bench::RegisterScaled(name + " window", operation.window);
+    bench::RegisterScaled(name + " bare", operation.bare);
+    bench::CompareTo(name + " window", name + " bare");
+    if (operation.yielding != nullptr) {
+      bench::RegisterScaled(name + " bare+yield", operation.yielding);
+      bench::CompareTo(name + " bare+yield", name + " bare");
+    }
+  }
+  return true;
+}();
+
+}  // namespace
