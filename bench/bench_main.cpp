@@ -6,6 +6,7 @@
 // say) runs against a real X server, where repaints cost what they cost on a
 // desktop.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -143,13 +144,29 @@ std::string DemoWorldCopy(int scale) {
   const fs::path world = DemoWorld(scale);
   const fs::path copy = NewFolder("copy-x" + std::to_string(scale));
   fs::copy(world, copy, fs::copy_options::recursive);
+  // On disk before any benchmark flushes a write to it: a timed flush then
+  // writes only what the operation wrote.
+  for (const fs::directory_entry& file : fs::directory_iterator(copy)) {
+    const int fd = ::open(file.path().c_str(), O_RDONLY);
+    ::fsync(fd);
+    ::close(fd);
+  }
   return copy.string();
+}
+
+// Qt's warnings (the offscreen platform's "does not support raise()", for
+// one) would bury the tables; only its errors are shown.
+void ShowOnlyQtErrors(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  }
 }
 
 }  // namespace bench
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(bench::ShowOnlyQtErrors);
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -8,12 +8,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,21 +24,25 @@ extern char** environ;
 
 namespace {
 
+namespace fs = std::filesystem;
+
 struct ChildRun {
   bool shown = false;
-  double seconds = 0;   // from the spawn to the line of the first window
-  long peakKiB = 0;     // the child's ru_maxrss
+  double seconds = 0;  // from the spawn to the line of the first window
 };
 
-ChildRun RunToFirstWindow(const char* program, const std::string& folder) {
+// Runs the command in the folder with the probe's variable set, until the
+// probe's line; a program that shows nothing in 20 s is ended.
+ChildRun RunToFirstWindow(std::vector<std::string> command, const std::string& folder) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
   environment.emplace_back("PELORIN_EXIT_AT_FIRST_WINDOW=1");
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::string programName = program;
-  char* argv[] = {programName.data(), nullptr};
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
 
   int out[2];
   if (::pipe(out) != 0) return {};
@@ -49,73 +54,92 @@ ChildRun RunToFirstWindow(const char* program, const std::string& folder) {
   posix_spawn_file_actions_addclose(&actions, out[1]);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
-  ChildRun run;
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
   if (spawned != 0) {
     ::close(out[0]);
     return {};
   }
-  // The probe's line, or the end of the output when the program ends
-  // without one; a program that shows nothing in 20 s is ended.
-  std::string line;
+  std::string output;
   pollfd wait{out[0], POLLIN, 0};
-  while (line.find('\n') == std::string::npos && ::poll(&wait, 1, 20000) > 0) {
+  while (output.find('\n') == std::string::npos && ::poll(&wait, 1, 20000) > 0) {
     char buffer[128];
     const ssize_t got = ::read(out[0], buffer, sizeof buffer);
     if (got <= 0) break;
-    line.append(buffer, static_cast<std::size_t>(got));
+    output.append(buffer, static_cast<std::size_t>(got));
   }
   const auto end = std::chrono::steady_clock::now();
   ::close(out[0]);
-  if (line.find("first window shown") == std::string::npos) ::kill(pid, SIGKILL);
+  const bool shown = output.find("first window shown") != std::string::npos;
+  if (!shown) ::kill(pid, SIGKILL);
   int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
-  run.shown = line.find("first window shown") != std::string::npos && WIFEXITED(status) &&
-              WEXITSTATUS(status) == 0;
-  run.seconds = std::chrono::duration<double>(end - start).count();
-  run.peakKiB = usage.ru_maxrss;
-  return run;
+  ::waitpid(pid, &status, 0);
+  return {shown && WIFEXITED(status) && WEXITSTATUS(status) == 0,
+          std::chrono::duration<double>(end - start).count()};
 }
 
-void StartUp(benchmark::State& state, const char* program) {
-  const std::string folder = bench::DemoWorld(1);
+// The program's peak resident memory in KiB, by GNU time, or 0 without it.
+// Not from the spawned child's own rusage: a child spawned from this process
+// starts as a copy of it, and the kernel keeps that copy's size as the
+// child's peak across exec.
+long PeakMemoryKiB(const std::vector<std::string>& command, const std::string& folder) {
+  constexpr const char* kTime = "/usr/bin/time";
+  if (::access(kTime, X_OK) != 0) return 0;
+  const fs::path report = fs::temp_directory_path() /
+                          ("pelorin-bench-peak-" + std::to_string(::getpid()) + ".txt");
+  std::vector<std::string> timed = {kTime, "-f", "%M", "-o", report.string()};
+  timed.insert(timed.end(), command.begin(), command.end());
+  const ChildRun run = RunToFirstWindow(timed, folder);
+  std::ifstream in(report);
   long peak = 0;
+  in >> peak;
+  std::error_code ignored;
+  fs::remove(report, ignored);
+  return run.shown ? peak : 0;
+}
+
+void StartUp(benchmark::State& state, const std::vector<std::string>& command) {
+  const std::string folder = bench::DemoWorld(1);
   for (auto _ : state) {
-    const ChildRun run = RunToFirstWindow(program, folder);
+    const ChildRun run = RunToFirstWindow(command, folder);
     if (!run.shown) {
       state.SkipWithError("the program showed no window");
       return;
     }
     state.SetIterationTime(run.seconds);
-    peak = std::max(peak, run.peakKiB);
   }
-  state.counters["peak_KiB"] = static_cast<double>(peak);
+  if (const long peak = PeakMemoryKiB(command, folder); peak > 0) {
+    state.counters["peak_KiB"] = static_cast<double>(peak);
+  }
 }
 
 const bool registered = [] {
-  const std::pair<const char*, const char*> programs[] = {
-      {"StartUp EmptyQtApp", EMPTY_QT_APP},
-      {"StartUp Pelorin", PELORIN_PROGRAM},
-      {"StartUp Repairer", REPAIRER_PROGRAM},
-      {"StartUp Prepwell", PREPWELL_PROGRAM},
+  const std::pair<const char*, std::vector<std::string>> programs[] = {
+      {"StartUp EmptyQtApp", {EMPTY_QT_APP}},
+      {"StartUp QtLabelApp", {EMPTY_QT_APP, "--label"}},
+      {"StartUp Pelorin", {PELORIN_PROGRAM}},
+      {"StartUp Repairer", {REPAIRER_PROGRAM}},
+      {"StartUp Prepwell", {PREPWELL_PROGRAM}},
   };
-  for (const auto& [name, program] : programs) {
+  for (const auto& [name, command] : programs) {
     benchmark::RegisterBenchmark((std::string(name) + "/scale:1").c_str(),
-                                 [program = program](benchmark::State& state) {
-                                   StartUp(state, program);
+                                 [command = command](benchmark::State& state) {
+                                   StartUp(state, command);
                                  })
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(10);
+        ->Iterations(20);
   }
-  for (const char* program : {"StartUp Pelorin", "StartUp Repairer", "StartUp Prepwell"}) {
+  for (const char* program :
+       {"StartUp QtLabelApp", "StartUp Pelorin", "StartUp Repairer", "StartUp Prepwell"}) {
     bench::CompareTo(program, "StartUp EmptyQtApp");
     bench::CompareCounter(program, "StartUp EmptyQtApp", "peak_KiB");
+  }
+  for (const char* program : {"StartUp Pelorin", "StartUp Repairer", "StartUp Prepwell"}) {
+    bench::CompareTo(program, "StartUp QtLabelApp");
   }
   return true;
 }();

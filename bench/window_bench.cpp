@@ -5,9 +5,11 @@
 // per record and nothing to repaint, separates the yield itself from what
 // the window draws.
 //
-// Every timed operation ends with one pass of the event loop, so that the
-// repaint it leaves pending is counted too.
+// Every timed operation ends with control back in the event loop, so that the
+// repaint it leaves waiting is counted too.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -59,6 +61,14 @@ class AnsweringDialogs : public desk::Dialogs {
   }
   int told = 0;
 };
+
+// Control back in the event loop, as when a handler returns: everything the
+// operation left waiting is processed once, its last repaint included.
+void ReturnToEventLoop() {
+  QObject wakeUp;
+  QCoreApplication::postEvent(&wakeUp, new QEvent(QEvent::User));
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 // Whatever the event loop has waiting, closed windows' deletes included.
 void Settle() {
@@ -128,7 +138,7 @@ void LoadCountriesWindow(benchmark::State& state, int scale) {
   QAction* load = Find<QAction>(pelorin.app.MainMenu(), "mnyLoadCountries");
   for (auto _ : state) {
     load->trigger();
-    QCoreApplication::processEvents();
+    ReturnToEventLoop();
   }
   state.counters["listed"] =
       Find<desk::ListBox>(pelorin.app.MainMenu(), "lstFromCountry")->count();
@@ -160,7 +170,7 @@ void TradeLoadWindow(benchmark::State& state, int scale) {
   int listed = 0;
   for (auto _ : state) {
     pelorin.app.LoadTradeWindow();
-    QCoreApplication::processEvents();
+    ReturnToEventLoop();
     state.PauseTiming();
     listed = Find<desk::ListBox>(pelorin.app.Trade(), "lstClubs")->count();
     pelorin.app.CloseTradeWindow();
@@ -204,7 +214,7 @@ void RosterLoadWindow(benchmark::State& state, int scale) {
   auto* clubs = Find<desk::ListBox>(trade, "lstClubs");
   for (auto _ : state) {
     DoubleClickRow(clubs, kRosterRow);
-    QCoreApplication::processEvents();
+    ReturnToEventLoop();
   }
   state.counters["listed"] = static_cast<double>(trade->Roster().size());
 }
@@ -234,11 +244,15 @@ void RosterLoadBare(benchmark::State& state, int scale) {
   state.counters["listed"] = static_cast<double>(listed);
 }
 
-// The player files of a copy put back as the demo world has them.
+// The player files of a copy put back as the demo world has them, and on
+// disk, so that the timed flush of a move writes only what the move wrote.
 void RestorePlayerFiles(int scale) {
   for (const char* name : {PlayerFile1, PlayerFile2}) {
     fs::copy_file(fs::path(bench::DemoWorld(scale)) / name, name,
                   fs::copy_options::overwrite_existing);
+    const int fd = ::open(name, O_RDWR);
+    ::fsync(fd);
+    ::close(fd);
   }
 }
 
@@ -259,7 +273,7 @@ void MoveWindow(benchmark::State& state, int scale) {
     const int told = pelorin.dialogs.told;
     state.ResumeTiming();
     QTest::mouseClick(confirm, Qt::LeftButton);
-    QCoreApplication::processEvents();
+    ReturnToEventLoop();
     if (pelorin.dialogs.told != told + 1) {
       state.SkipWithError("the move did not end with its message");
       break;
@@ -295,7 +309,7 @@ void TeamOpenWindow(benchmark::State& state, int scale) {
   int listed = 0;
   for (auto _ : state) {
     pelorin.app.ShowTeamWindow();
-    QCoreApplication::processEvents();
+    ReturnToEventLoop();
     state.PauseTiming();
     listed = Find<QComboBox>(pelorin.app.Team(), "cmbTeams")->count();
     pelorin.app.CloseTeamWindow();
@@ -324,46 +338,51 @@ void TeamOpenBare(benchmark::State& state, int scale) {
   }
 }
 
-// The team the team-window benchmarks select: the first of cmbTeams.
-constexpr int kTeamIndex = 0;
-
-void SelectTeam(QComboBox* teams) { emit teams->activated(kTeamIndex); }
-
-void SelectTeamWindow(benchmark::State& state, int scale) {
-  Pelorin pelorin(bench::DemoWorld(scale));
-  pelorin::TeamWindow* team = pelorin.OpenTeam();
-  auto* teams = Find<QComboBox>(team, "cmbTeams");
-  for (auto _ : state) {
-    SelectTeam(teams);
-    QCoreApplication::processEvents();
-  }
-  state.counters["listed"] = static_cast<double>(team->Roster().size());
-}
-
 struct ListedTeam {
   std::string name;
   Position position;
 };
 
-// The first team of cmbTeams, as the team window lists it.
-ListedTeam FirstListedTeam() {
+// The team the team-window benchmarks select: the first team of cmbTeams, in
+// file order, that has players.
+ListedTeam RosterTeam() {
   const std::string from = SpacePadded(kFromCountry, 35);
   const std::string key = TrimSpaces(from);
   const auto prefixLength = static_cast<std::size_t>(pelorin::CountryPrefixRule(from));
-  std::optional<ListedTeam> first;
+  const PlayerFilePair order = PlayerFileOrder(from);
+  std::optional<ListedTeam> found;
   DbFile file = OpenDbFile(TeamFileName);
   (void)ScanTeams(file, TeamFirstPosition, [&](const TeamRecord& record, Position position) {
     if (!NationMatches(record, key, key.size())) return ScanStep::Next;
-    first = ListedTeam{pelorin::TeamListEntry(record, prefixLength), position};
+    const std::string name = pelorin::TeamListEntry(record, prefixLength);
+    if (ListClubPlayers(order, name, name.size()).empty()) return ScanStep::Next;
+    found = ListedTeam{name, position};
     return ScanStep::Stop;
   });
   CloseDbFile(file);
-  return first.value_or(ListedTeam{});
+  return found.value_or(ListedTeam{});
+}
+
+// Chooses the roster team in cmbTeams, as a pick from its drop-down list.
+void SelectTeam(QComboBox* teams, const ListedTeam& team) {
+  emit teams->activated(teams->findData(team.position.value));
+}
+
+void SelectTeamWindow(benchmark::State& state, int scale) {
+  Pelorin pelorin(bench::DemoWorld(scale));
+  pelorin::TeamWindow* team = pelorin.OpenTeam();
+  auto* teams = Find<QComboBox>(team, "cmbTeams");
+  const ListedTeam listed = RosterTeam();
+  for (auto _ : state) {
+    SelectTeam(teams, listed);
+    ReturnToEventLoop();
+  }
+  state.counters["listed"] = static_cast<double>(team->Roster().size());
 }
 
 void SelectTeamBare(benchmark::State& state, int scale) {
   fs::current_path(bench::DemoWorld(scale));
-  const ListedTeam listed = FirstListedTeam();
+  const ListedTeam listed = RosterTeam();
   const PlayerFilePair order = PlayerFileOrder(SpacePadded(kFromCountry, 35));
   std::size_t players = 0;
   for (auto _ : state) {
@@ -377,7 +396,7 @@ void SelectTeamBare(benchmark::State& state, int scale) {
 void LookUpPlayerWindow(benchmark::State& state, int scale) {
   Pelorin pelorin(bench::DemoWorld(scale));
   pelorin::TeamWindow* team = pelorin.OpenTeam();
-  SelectTeam(Find<QComboBox>(team, "cmbTeams"));
+  SelectTeam(Find<QComboBox>(team, "cmbTeams"), RosterTeam());
   Settle();
   auto* roster = Find<desk::ListBox>(team, "lstPlayersTre");
   if (roster->count() == 0) {
@@ -386,12 +405,12 @@ void LookUpPlayerWindow(benchmark::State& state, int scale) {
   }
   for (auto _ : state) {
     ClickRow(roster, 0);
-    QCoreApplication::processEvents();
+    ReturnToEventLoop();
   }
 }
 
 PlayerRef FirstRosterPlayer() {
-  const ListedTeam listed = FirstListedTeam();
+  const ListedTeam listed = RosterTeam();
   return ListClubPlayers(PlayerFileOrder(SpacePadded(kFromCountry, 35)), listed.name,
                          listed.name.size())
       .front();
@@ -418,7 +437,7 @@ void TypeCaps(QLineEdit* caps, int iteration) {
 void ConfirmEditWindow(benchmark::State& state, int scale) {
   Pelorin pelorin(bench::DemoWorldCopy(scale));
   pelorin::TeamWindow* team = pelorin.OpenTeam();
-  SelectTeam(Find<QComboBox>(team, "cmbTeams"));
+  SelectTeam(Find<QComboBox>(team, "cmbTeams"), RosterTeam());
   Settle();
   ClickRow(Find<desk::ListBox>(team, "lstPlayersTre"), 0);
   Settle();
@@ -436,7 +455,7 @@ void ConfirmEditWindow(benchmark::State& state, int scale) {
       break;
     }
     confirm->trigger();
-    QCoreApplication::processEvents();
+    ReturnToEventLoop();
   }
 }
 
@@ -465,7 +484,7 @@ void RepairWindowPass(benchmark::State& state, int scale) {
     Settle();
     state.ResumeTiming();
     QTest::mouseClick(fix, Qt::LeftButton);
-    QCoreApplication::processEvents();
+    ReturnToEventLoop();
   }
   if (dialogs.told != 2 * static_cast<int>(state.iterations())) {
     state.SkipWithError("the pass did not tell both files' ends");

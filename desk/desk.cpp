@@ -1,10 +1,20 @@
 #include "desk.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace desk {
 
@@ -32,6 +42,106 @@ int ByteOfChar(char16_t c) {
   return -1;
 }
 
+// Repaints during yields, at most one per frame. A yield processes every
+// waiting event, input first of all; but an operation that changes a label
+// or a list at every record would otherwise also lay out, repaint and flush
+// the window at every record, which costs far more than the scan (under a
+// real X server, about a second for a few thousand records). So at a yield
+// less than a frame after the last repaint:
+// - a window's repaint request is held back, and the window is repainted,
+//   with everything that changed meanwhile, when the frame is over or as
+//   soon as the event loop has nothing else to do (the operation has
+//   ended), whichever comes first. A held window is always repainted.
+// - the timers of list views (their delayed layout, redone in full after
+//   every entry added) wait too: a timer that is not handled fires again, at
+//   the next yield or once the operation has ended.
+class FrameThrottle : public QObject {
+ public:
+  explicit FrameThrottle(QCoreApplication* application) : QObject(application) {
+    application->installEventFilter(this);
+    frameEnd_.setSingleShot(true);
+    frameEnd_.setTimerType(Qt::PreciseTimer);
+    connect(&frameEnd_, &QTimer::timeout, this, &FrameThrottle::RepaintHeld);
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+      connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+              &FrameThrottle::RepaintHeld);
+    }
+  }
+
+  // The one of the application, made at its first yield.
+  static FrameThrottle& Instance() {
+    static QPointer<FrameThrottle> instance;
+    if (!instance) instance = new FrameThrottle(QCoreApplication::instance());
+    return *instance;
+  }
+
+  void Yield() {
+    ++yields_;
+    ++depth_;
+    struct Leave {
+      int& depth;
+      ~Leave() { --depth; }
+    } leave{depth_};
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (depth_ == 0 || repainting_) return false;
+    const bool repaint = event->type() == QEvent::UpdateRequest && watched->isWidgetType();
+    const bool viewTimer =
+        event->type() == QEvent::Timer && qobject_cast<QAbstractItemView*>(watched) != nullptr;
+    if ((!repaint && !viewTimer) || FrameOpen()) return false;
+    if (repaint) Hold(static_cast<QWidget*>(watched));
+    return true;
+  }
+
+ private:
+  static constexpr qint64 kFrameMilliseconds = 16;
+
+  void StartFrame() {
+    frame_.start();
+    frameYield_ = yields_;
+  }
+
+  // Whether this yield may lay out and repaint: the one that starts a frame
+  // does, for every window.
+  bool FrameOpen() {
+    if (!frame_.isValid() || frame_.elapsed() >= kFrameMilliseconds) StartFrame();
+    return frameYield_ == yields_;
+  }
+
+  void Hold(QWidget* window) {
+    if (std::find(held_.begin(), held_.end(), window) == held_.end()) held_.emplace_back(window);
+    if (!frameEnd_.isActive()) {
+      frameEnd_.start(static_cast<int>(std::max<qint64>(0, kFrameMilliseconds - frame_.elapsed())));
+    }
+  }
+
+  void RepaintHeld() {
+    if (held_.empty()) return;
+    frameEnd_.stop();
+    const std::vector<QPointer<QWidget>> held = std::exchange(held_, {});
+    StartFrame();
+    repainting_ = true;
+    for (const QPointer<QWidget>& window : held) {
+      // The request that was held back: the window's repaint manager posts
+      // no other until this one has been handled.
+      QEvent request(QEvent::UpdateRequest);
+      if (window) QCoreApplication::sendEvent(window, &request);
+    }
+    repainting_ = false;
+  }
+
+  int depth_ = 0;              // yields in progress, nested ones included
+  std::uint64_t yields_ = 0;   // yields started so far
+  std::uint64_t frameYield_ = 0;
+  QElapsedTimer frame_;        // since the last repaint at a yield
+  std::vector<QPointer<QWidget>> held_;
+  QTimer frameEnd_;
+  bool repainting_ = false;
+};
+
 }  // namespace
 
 QString FromCp1252(std::string_view bytes) {
@@ -54,7 +164,7 @@ std::optional<std::string> ToCp1252(const QString& text) {
   return bytes;
 }
 
-void YieldToEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void YieldToEvents() { FrameThrottle::Instance().Yield(); }
 
 // Names from the files are shown as they are, never read as markup.
 Label::Label(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }

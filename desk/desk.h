@@ -19,7 +19,9 @@ namespace desk {
 [[nodiscard]] std::optional<std::string> ToCp1252(const QString& text);
 
 // Lets the event loop process what is waiting: input, timers, repaints.
-// After it an operation must check that its window still exists.
+// After it an operation must check that its window still exists. Input is
+// taken at every yield; a window repaints at most once per frame (16 ms)
+// during yields, and always once more when the operation has ended.
 void YieldToEvents();
 
 // Twips (1/1440 inch) to device-independent pixels at 96 DPI.

@@ -9,6 +9,8 @@
 int main(int argc, char** argv) {
   desk::GuardedApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pelorin"));
+  // Ties the windows to the launcher and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("pelorin"));
   desk::RealDialogs dialogs;
   application.SetDialogs(&dialogs);
 

@@ -1,5 +1,7 @@
 #include "team_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -215,7 +217,10 @@ void TeamWindow::CreateControls() {
   frames_->addWidget(CreateTeamFrame());
   frames_->addWidget(CreatePlayerFrame());
   frames_->setCurrentWidget(frameTeamInfo);
-  frames_->setMinimumSize(desk::Twips(3135), desk::Twips(4095));
+  // The frames' place. Only the height is set outright: the width comes from
+  // a strut in each frame, so a long colour name widens the window rather
+  // than being cut.
+  frames_->setMinimumHeight(desk::Twips(4095));
 
   auto* left = new QVBoxLayout;
   left->addWidget(lblSelectTeam);
@@ -259,6 +264,10 @@ QGroupBox* TeamWindow::CreateTeamFrame() {
   lblDivision->setWordWrap(true);
 
   auto* rows = new QVBoxLayout(frameTeamInfo);
+  // Wide enough for the longest colour row the tables can give.
+  const int longestRow = frameTeamInfo->fontMetrics().horizontalAdvance(
+      QStringLiteral("Away Colours:  Dark Green  &  Dark Green"));
+  rows->addStrut(std::max(desk::Twips(3135), longestRow + 2 * rows->spacing()));
   rows->addWidget(lblTeam_Name);
   rows->addWidget(lblNation);
   rows->addWidget(playsAt);
@@ -324,6 +333,7 @@ QGroupBox* TeamWindow::CreatePlayerFrame() {
   }
 
   auto* rows = new QVBoxLayout(framePlayerInfo);
+  rows->addStrut(desk::Twips(3135));
   rows->addLayout(grid);
   rows->addLayout(Row({capsCaption, txtCaps, goalsCaption, txtGoals}));
   rows->addWidget(picPlayer);

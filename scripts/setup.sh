@@ -11,6 +11,7 @@ PELORIN_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  dpkg-dev desktop-file-utils
 )
 
 # The packages of PELORIN_PACKAGES that are not installed.
@@ -46,13 +47,23 @@ pelorin_install_packages() {
   return 1
 }
 
-pelorin_build() {
+pelorin_configure() {
   local generator=()
   # The generator is chosen once, when build/ is first configured.
   if [ ! -f build/CMakeCache.txt ] && command -v ninja > /dev/null; then
     generator=(-G Ninja)
   fi
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${generator[@]}"
+}
+
+# Builds the given targets in build/.
+pelorin_build_targets() {
+  pelorin_configure
+  cmake --build build -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "$@"
+}
+
+pelorin_build() {
+  pelorin_configure
   cmake --build build -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 }
 

@@ -1,17 +1,20 @@
 // A PlatformFiles double for fault tests: it forwards every call to the real
 // one, counts the calls, logs them, and can make one chosen call misbehave.
 //
-//   fixtures::FaultyFiles files;                       // forwards, counts, logs
-//   gamedb::ListCountries(files);                      // a clean run...
-//   const std::size_t calls = files.Counted();         // ...counts the calls
-//
-//   fixtures::FaultyFiles failing(fixtures::FaultPlan::FailOnce(3, EIO));
-//   EXPECT_THROW(gamedb::ListCountries(failing), gamedb::DbError);
+//   fixtures::FaultyFiles files;                  // forwards, counts, logs
+//   (void)gamedb::ListCountries(files);           // a clean run...
+//   const std::size_t calls = files.Counted();    // ...counts the calls
+//   for (std::size_t at = 1; at <= calls; ++at) {
+//     fixtures::FaultyFiles failing(fixtures::FaultPlan::FailOnce(at, EIO));
+//     EXPECT_THROW((void)gamedb::ListCountries(failing), gamedb::DbError);
+//   }
 //
 // Any operation that takes a `gamedb::PlatformFiles&` (the layer's opening
 // operations and the programs' own operations built on them) can be run
 // against it. Counting is 1-based over the calls that match the plan's file
-// and call filters; unmatched calls are forwarded and logged but not counted.
+// (the name the layer opened, after its case-insensitive look-up) and call
+// filters; unmatched calls are forwarded and logged but not counted. Log()
+// tells which call failed, on which file, and what came after it.
 //
 // What each fault does to the matching call number `at`:
 // - FailOnce: the call fails with `error` (EIO, EACCES, ENOSPC, EROFS...);

@@ -1,0 +1,239 @@
+// The three programs as processes, in a folder whose data files the platform
+// will not open for writing: each shows the platform's own text, ends with a
+// non-zero status and leaves every file as it was. Run as root, so the ways
+// used are those that stop root too; permission bits do not.
+//
+// The programs are started through program_driver, which runs their real
+// window code to the operation (see program_driver.cpp).
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::Bytes;
+
+struct Program {
+  const char* name;       // the driver's argument
+  const char* firstFile;  // the data file its operation opens first
+  const char* doneText;   // what it shows once the operation went through
+};
+
+constexpr Program Programs[] = {
+    {"pelorin", gamedb::TeamFileName, "Listed: Spain, Sweden"},
+    {"repairer", gamedb::PlayerFile1, "Told Finished patching: Second database file patched."},
+    {"prepwell", gamedb::TeamFileName, "Told Patching Completed: The files have been prepared"},
+};
+
+enum class Obstacle { Immutable, FolderNamedLikeTheFile, ReadOnlyBindMount };
+constexpr const char* ObstacleNames[] = {"Immutable", "FolderNamedLikeTheFile",
+                                         "ReadOnlyBindMount"};
+
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
+void PrintTo(Obstacle obstacle, std::ostream* out) {
+  *out << ObstacleNames[static_cast<int>(obstacle)];
+}
+
+struct Ended {
+  bool normalExit = false;
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Ended RunProcess(const QString& program, const QStringList& arguments, const fs::path& folder) {
+  QProcess process;
+  process.setWorkingDirectory(QString::fromStdString(folder.string()));
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.remove(QStringLiteral("PELORIN_EXIT_AT_FIRST_WINDOW"));
+  process.setProcessEnvironment(environment);
+  process.start(program, arguments);
+  // Not a timing: a guard against a program that never ends.
+  if (!process.waitForFinished(120'000)) {
+    process.kill();
+    process.waitForFinished();
+    return {false, -1, {}, "did not end: " + process.errorString().toStdString()};
+  }
+  return {process.exitStatus() == QProcess::NormalExit, process.exitCode(),
+          process.readAllStandardOutput().toStdString(),
+          process.readAllStandardError().toStdString()};
+}
+
+Ended Driver(const Program& program, const fs::path& folder) {
+  return RunProcess(QStringLiteral(PROGRAM_DRIVER), {QString::fromLatin1(program.name)}, folder);
+}
+
+// Every file under the folder by its relative path; a folder by its name,
+// with no bytes.
+std::map<std::string, std::optional<Bytes>> Tree(const fs::path& folder) {
+  std::map<std::string, std::optional<Bytes>> tree;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(entry.path(), folder).string();
+    tree[name] =
+        entry.is_regular_file() ? std::optional(fixtures::ReadBytes(entry.path())) : std::nullopt;
+  }
+  return tree;
+}
+
+// A world every program can work on: two countries among enough clubs for
+// the preparation, players padded with spaces for the repair.
+void WriteWorld(const fs::path& folder) {
+  std::vector<gamedb::TeamRecord> teams = {fixtures::Country("Sweden"), fixtures::Country("Spain")};
+  while (teams.size() < 1060) {
+    teams.push_back(fixtures::Team("Club " + std::to_string(teams.size()), "Club", "Sweden"));
+  }
+  fixtures::WriteTeamFile(folder / gamedb::TeamFileName, teams, 20);
+  fixtures::WritePlayerFile(folder / gamedb::PlayerFile1,
+                            {fixtures::Player("Alan", "Ash", "Bury      ", "England   ")});
+  fixtures::WritePlayerFile(folder / gamedb::PlayerFile2,
+                            {fixtures::Player("Sven", "Ek", "Ifk Norrkoping", "Sweden")});
+}
+
+// chattr -i on the files again at the end, whatever happened.
+class ImmutableFiles {
+ public:
+  explicit ImmutableFiles(const fs::path& folder) : folder_(folder) {}
+  ~ImmutableFiles() {
+    if (set_) (void)RunProcess(QStringLiteral("chattr"), Arguments("-i"), folder_);
+  }
+  // The reason it could not be done, or none.
+  std::optional<std::string> Set() {
+    const Ended chattr = RunProcess(QStringLiteral("chattr"), Arguments("+i"), folder_);
+    set_ = true;
+    if (chattr.normalExit && chattr.status == 0) return std::nullopt;
+    return "chattr +i failed (it needs root, or CAP_LINUX_IMMUTABLE, and a filesystem with the "
+           "immutable flag, such as ext4, under the temporary folder): " +
+           chattr.err;
+  }
+
+ private:
+  QStringList Arguments(const char* flag) const {
+    QStringList arguments{QString::fromLatin1(flag)};
+    for (const char* name : {gamedb::TeamFileName, gamedb::PlayerFile1, gamedb::PlayerFile2}) {
+      arguments << QString::fromStdString((folder_ / name).string());
+    }
+    return arguments;
+  }
+
+  fs::path folder_;
+  bool set_ = false;
+};
+
+// The folder bound read-only over `mountPoint`, in a mount namespace of the
+// command's own, so the mount ends with the command whatever happens.
+QStringList InReadOnlyBind(const fs::path& folder, const fs::path& mountPoint,
+                           const QStringList& command) {
+  QStringList arguments{
+      QStringLiteral("--mount"),
+      QStringLiteral("sh"),
+      QStringLiteral("-c"),
+      QStringLiteral(R"(mount --bind "$1" "$2" && mount -o remount,bind,ro "$2" && cd "$2" &&)"
+                     R"( shift 2 && exec "$@")"),
+      QStringLiteral("sh"),
+      QString::fromStdString(folder.string()),
+      QString::fromStdString(mountPoint.string())};
+  return arguments + command;
+}
+
+// A folder of data files the program works on.
+class ProgramRun : public ::testing::Test {
+ protected:
+  ProgramRun() {
+    fs::create_directory(data_);
+    WriteWorld(data_);
+  }
+
+  fixtures::TempFolder temp_;
+  const fs::path data_ = temp_.Path() / "data";
+};
+
+class WritableFiles : public ProgramRun, public ::testing::WithParamInterface<Program> {};
+
+// The driver reaches the operation: what the faults below stop is real.
+TEST_P(WritableFiles, TheOperationGoesThrough) {
+  const Program& program = GetParam();
+  const Ended ended = Driver(program, data_);
+  EXPECT_TRUE(ended.normalExit && ended.status == 0) << "status " << ended.status << '\n'
+                                                     << ended.out << ended.err;
+  EXPECT_NE(ended.out.find(program.doneText), std::string::npos) << ended.out << ended.err;
+}
+
+class UnwritableFiles : public ProgramRun,
+                        public ::testing::WithParamInterface<std::tuple<Program, Obstacle>> {};
+
+TEST_P(UnwritableFiles, ShowThePlatformTextEndNonZeroAndLeaveEveryFile) {
+  const auto& [program, obstacle] = GetParam();
+  ImmutableFiles immutable(data_);
+  const fs::path mountPoint = temp_.Path() / "read-only";
+  QString driver = QStringLiteral(PROGRAM_DRIVER);
+  QStringList arguments{QString::fromLatin1(program.name)};
+  int error = 0;
+  switch (obstacle) {
+    case Obstacle::Immutable:
+      if (const auto reason = immutable.Set()) GTEST_SKIP() << *reason;
+      error = EPERM;
+      break;
+    case Obstacle::FolderNamedLikeTheFile:
+      fs::remove(data_ / program.firstFile);
+      fs::create_directory(data_ / program.firstFile);
+      error = EISDIR;
+      break;
+    case Obstacle::ReadOnlyBindMount: {
+      fs::create_directory(mountPoint);
+      const Ended probe =
+          RunProcess(QStringLiteral("unshare"),
+                     InReadOnlyBind(data_, mountPoint, {QStringLiteral("true")}), data_);
+      if (!probe.normalExit || probe.status != 0) {
+        GTEST_SKIP() << "a read-only bind mount could not be made (it needs root, or "
+                        "CAP_SYS_ADMIN, and unshare from util-linux): "
+                     << probe.err;
+      }
+      arguments = InReadOnlyBind(data_, mountPoint, QStringList{driver} + arguments);
+      driver = QStringLiteral("unshare");
+      error = EROFS;
+      break;
+    }
+  }
+
+  const auto before = Tree(data_);
+  const Ended ended = RunProcess(driver, arguments, data_);
+  EXPECT_TRUE(ended.normalExit) << "it crashed or hung\n" << ended.out << ended.err;
+  EXPECT_NE(ended.status, 0) << ended.out << ended.err;
+  const std::string shown = std::string(program.firstFile) + ": " + std::strerror(error);
+  EXPECT_NE(ended.out.find(shown), std::string::npos)
+      << "expected \"" << shown << "\"; it showed:\n"
+      << ended.out << ended.err;
+  EXPECT_EQ(ended.out.find(program.doneText), std::string::npos) << ended.out;
+  EXPECT_TRUE(Tree(data_) == before) << "a file changed";
+}
+
+std::string ProgramName(const ::testing::TestParamInfo<Program>& param) { return param.param.name; }
+
+std::string CaseName(const ::testing::TestParamInfo<UnwritableFiles::ParamType>& param) {
+  return std::string(std::get<0>(param.param).name) + "_" +
+         ObstacleNames[static_cast<int>(std::get<1>(param.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WritableFiles, ::testing::ValuesIn(Programs), ProgramName);
+INSTANTIATE_TEST_SUITE_P(Programs, UnwritableFiles,
+                         ::testing::Combine(::testing::ValuesIn(Programs),
+                                            ::testing::Values(Obstacle::Immutable,
+                                                              Obstacle::FolderNamedLikeTheFile,
+                                                              Obstacle::ReadOnlyBindMount)),
+                         CaseName);
+
+}  // namespace

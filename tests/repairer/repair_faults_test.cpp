@@ -1,0 +1,107 @@
+// The repair pass under every failing platform call (see fault_loop.h), run
+// over both player files as the window runs it.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "fault_loop.h"
+#include "fixtures.h"
+#include "repair_pass.h"
+
+namespace {
+
+using fixtures::Bytes;
+using fixtures::FaultLoopCase;
+using gamedb::PlayerFile1;
+using gamedb::PlayerFile2;
+using gamedb::PlayerRecord;
+namespace field = gamedb::player_field;
+
+constexpr std::size_t PlayerHeader = 632;
+
+// A record as an early release left it: Club and Nationality padded with
+// spaces (or, `clean`, already NUL-padded).
+PlayerRecord Row(std::string_view last, std::string_view club, bool clean, std::size_t seed) {
+  PlayerRecord r =
+      fixtures::WithFilledBytes(fixtures::Player("Anders", last, ""), field::Bytes137, seed);
+  std::string padded(club);
+  padded.resize(35, clean ? '\0' : ' ');
+  fixtures::SetRaw(r, field::Club, padded);
+  fixtures::SetRaw(r, field::Nationality, clean ? "Sweden" : "Sweden                      ");
+  return r;
+}
+
+std::map<std::string, Bytes> World() {
+  fixtures::TempFolder scratch;
+  fixtures::WritePlayerFile(PlayerFile1,
+                            {Row("Ash", "Arsenal", false, 1), Row("Berg", "Bury", true, 2),
+                             Row("Carr", "Celtic", false, 3), Row("Dahl", "Derby", false, 4)},
+                            60);
+  fixtures::WritePlayerFile(PlayerFile2,
+                            {Row("Ek", "Orgryte IS", false, 5), Row("Fors", "Betis", false, 6)});
+  return {{PlayerFile1, fixtures::ReadBytes(PlayerFile1)},
+          {PlayerFile2, fixtures::ReadBytes(PlayerFile2)}};
+}
+
+std::vector<fixtures::WrittenRange> Records(const char* file, std::size_t count) {
+  std::vector<fixtures::WrittenRange> ranges;
+  for (std::size_t i = 0; i < count; ++i) {
+    ranges.push_back(fixtures::RecordRange(file, PlayerHeader, PlayerRecord::Size, i));
+  }
+  return ranges;
+}
+
+// One file's pass and its close, as the window makes them, with the window
+// closed during the yield of record `stopAfter` (0: never); the counters the
+// progress was shown, and how the pass ended.
+std::string RepairAndClose(const char* name, std::int16_t counterStart, std::size_t stopAfter,
+                           gamedb::PlatformFiles& platform) {
+  std::string seen;
+  gamedb::DbFile file = gamedb::OpenDbFile(name, platform);
+  const repairer::PassEnd end =
+      repairer::RepairPlayerFile(file, counterStart, [&](std::int16_t left) {
+        seen += std::to_string(left) + ' ';
+        return stopAfter != 0 && --stopAfter == 0 ? repairer::Progress::StopAfterThisRecord
+                                                  : repairer::Progress::GoOn;
+      });
+  gamedb::CloseDbFile(file);
+  return seen + (end == repairer::PassEnd::ReachedEnd ? "end" : "stopped");
+}
+
+std::vector<FaultLoopCase> Cases() {
+  std::vector<fixtures::WrittenRange> both = Records(PlayerFile1, 4);
+  for (const auto& range : Records(PlayerFile2, 2)) both.push_back(range);
+  return {
+      {"BothFilesToTheirEnd",
+       World(),
+       [](gamedb::PlatformFiles& platform) {
+         const std::string first =
+             RepairAndClose(PlayerFile1, repairer::PlayerFile1CounterStart, 0, platform);
+         return first + "; " +
+                RepairAndClose(PlayerFile2, repairer::PlayerFile2CounterStart, 0, platform);
+       },
+       both,
+       {EROFS}},
+      // The window was closed during the second record's yield: that record is
+      // still written whole, the rest of the file and the second file are not.
+      {"StoppedAfterTheSecondRecord",
+       World(),
+       [](gamedb::PlatformFiles& platform) {
+         return RepairAndClose(PlayerFile1, repairer::PlayerFile1CounterStart, 2, platform);
+       },
+       Records(PlayerFile1, 2),
+       {ENOSPC}},
+  };
+}
+
+class RepairFaults : public ::testing::TestWithParam<FaultLoopCase> {};
+
+TEST_P(RepairFaults, EveryFailingCallLeavesWholeRecordsAndReachesTheCaller) {
+  fixtures::RunFaultLoop(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Repairer, RepairFaults, ::testing::ValuesIn(Cases()), fixtures::CaseName);
+
+}  // namespace

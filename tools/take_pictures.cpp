@@ -1,0 +1,278 @@
+// take-pictures: renders every window of the suite on the demo world, headless, to PNG files.
+//
+//   take-pictures FOLDER
+//
+// Makes a fresh demo world in a temporary folder, works in it as a user would (loads the
+// countries, chooses two, lists a roster, chooses a player and a club, opens a team and a
+// player) and writes each window as FOLDER/<name>.png. The offscreen platform, the Fusion style,
+// DejaVu Sans at 9 points and the windows' own sizes make the pictures the same on every run.
+// Any message box, or an entry that is not where it should be, ends the run with an error: a
+// picture of a window in the wrong state is worse than none.
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPixmap>
+#include <QProcess>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "about_box.h"
+#include "dialogs.h"
+#include "list_box.h"
+#include "main_menu_window.h"
+#include "pelorin_app.h"
+#include "prepare_window.h"
+#include "repair_window.h"
+#include "splash_window.h"
+#include "team_window.h"
+#include "trade_window.h"
+
+namespace {
+
+// What the pictures show, in the demo world.
+const char* const FromCountry = "Germany";
+const char* const ToCountry = "Sweden";
+const char* const FromClub = "Fortuna Mühlburg";
+const char* const TradedPlayer = "Björklund, Göran";
+const char* const ToClub = "Väststad";
+const char* const ShownTeam = "B. Altbrück";
+const char* const ShownPlayer = "Kjærager, Søren";
+
+const char* const FontFamily = "DejaVu Sans";
+constexpr int FontPointSize = 9;
+
+class PictureError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const QString& what) { throw PictureError(what.toStdString()); }
+
+// No box is expected while the pictures are taken: one means the world or a window is not what
+// the pictures were planned on. It is answered as cancelled and kept, and the next picture
+// fails on it (an exception must not cross the event loop that called the box).
+class RefusingDialogs : public desk::Dialogs {
+ public:
+  QString AskText(QWidget*, const QString& prompt, const QString& title, const QString&) override {
+    Keep(QStringLiteral("an input box \"%1\": %2").arg(title, prompt));
+    return {};
+  }
+  void Tell(QWidget*, const QString& text, const QString& title, desk::MessageIcon) override {
+    Keep(QStringLiteral("a message \"%1\": %2").arg(title, text));
+  }
+  desk::Answer AskYesNoCancel(QWidget*, const QString& text, const QString& title) override {
+    Keep(QStringLiteral("a question \"%1\": %2").arg(title, text));
+    return desk::Answer::Cancel;
+  }
+
+  void ExpectNone() const {
+    if (!first_.isEmpty()) Fail(QStringLiteral("unexpected ") + first_);
+  }
+
+ private:
+  void Keep(const QString& box) {
+    if (first_.isEmpty()) first_ = box;
+  }
+  QString first_;
+};
+
+template <class T>
+T* Child(const QObject* window, const char* name) {
+  T* child = window->findChild<T*>(QString::fromLatin1(name));
+  if (child == nullptr) Fail(QStringLiteral("no control named %1").arg(QLatin1String(name)));
+  return child;
+}
+
+QListWidgetItem* Entry(desk::ListBox* list, const QString& text) {
+  const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+  if (found.isEmpty()) {
+    QStringList some;
+    for (int row = 0; row < list->count() && row < 12; ++row) some << list->EntryText(row);
+    Fail(QStringLiteral("%1 has no entry \"%2\"; it begins with: %3")
+             .arg(list->objectName(), text, some.join(QStringLiteral(" | "))));
+  }
+  return found.front();
+}
+
+// A click on the entry, as the user chooses it.
+void ClickEntry(desk::ListBox* list, const QString& text) {
+  QListWidgetItem* item = Entry(list, text);
+  list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+  if (list->currentItem() != item) {
+    Fail(QStringLiteral("%1: \"%2\" was not chosen").arg(list->objectName(), text));
+  }
+}
+
+void ExpectVisible(const QWidget* widget, const char* what) {
+  if (widget == nullptr || !widget->isVisible()) {
+    Fail(QStringLiteral("%1 is not on show").arg(QLatin1String(what)));
+  }
+}
+
+class Camera {
+ public:
+  Camera(const QString& folder, const RefusingDialogs& dialogs)
+      : folder_(folder), dialogs_(dialogs) {}
+
+  void Take(QWidget* window, const char* name) const {
+    dialogs_.ExpectNone();
+    ExpectVisible(window, name);
+    // Layouts and polish are settled by posted events.
+    QCoreApplication::processEvents();
+    const QString path = folder_.filePath(QStringLiteral("%1.png").arg(QLatin1String(name)));
+    if (!window->grab().save(path, "PNG")) Fail(QStringLiteral("could not write %1").arg(path));
+    std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));
+  }
+
+ private:
+  QDir folder_;
+  const RefusingDialogs& dialogs_;
+};
+
+void MakeDemoWorld(const QString& folder) {
+  QProcess tool;
+  tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  tool.start(QStringLiteral(MAKE_DEMO_WORLD), {folder});
+  if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit ||
+      tool.exitCode() != 0) {
+    Fail(QStringLiteral("make-demo-world failed: %1").arg(tool.errorString()));
+  }
+}
+
+void UseTheFont() {
+  const QFont font(QString::fromLatin1(FontFamily), FontPointSize);
+  if (QFontInfo(font).family() != QLatin1String(FontFamily)) {
+    Fail(QStringLiteral("the font %1 is missing (Debian: apt-get install fonts-dejavu-core)")
+             .arg(QLatin1String(FontFamily)));
+  }
+  QApplication::setFont(font);
+}
+
+void PicturePelorin(const Camera& camera, RefusingDialogs& dialogs) {
+  pelorin::PelorinApp app(dialogs);
+  app.Start();
+  camera.Take(app.Splash(), "splash");
+
+  app.SplashClicked();
+  pelorin::MainMenuWindow* menu = app.MainMenu();
+  Child<QAction>(menu, "mnyLoadCountries")->trigger();
+  ClickEntry(Child<desk::ListBox>(menu, "lstFromCountry"), QString::fromUtf8(FromCountry));
+  ClickEntry(Child<desk::ListBox>(menu, "lstCountry2"), QString::fromUtf8(ToCountry));
+  Child<QPushButton>(menu, "cmdTrade")->setFocus();
+  camera.Take(menu, "main-menu");
+
+  QTest::mouseClick(Child<QPushButton>(menu, "cmdTrade"), Qt::LeftButton);
+  pelorin::TradeWindow* trade = app.Trade();
+  ExpectVisible(trade, "the trade window");
+  auto* fromClubs = Child<desk::ListBox>(trade, "lstClubs");
+  ClickEntry(fromClubs, QString::fromUtf8(FromClub));
+  QTest::keyClick(fromClubs, Qt::Key_Return);  // lists the club's players
+  ClickEntry(Child<desk::ListBox>(trade, "lstPlayers"), QString::fromUtf8(TradedPlayer));
+  ClickEntry(Child<desk::ListBox>(trade, "lstClubs2"), QString::fromUtf8(ToClub));
+  auto* confirm = Child<QPushButton>(trade, "cmdMove");
+  if (!confirm->isEnabled()) Fail(QStringLiteral("Confirm is not enabled"));
+  confirm->setFocus();
+  camera.Take(trade, "trade-window");
+
+  Child<QAction>(trade, "mnyModeView")->trigger();
+  pelorin::TeamWindow* team = app.Team();
+  ExpectVisible(team, "the team window");
+  auto* teams = Child<QComboBox>(team, "cmbTeams");
+  const int teamIndex = teams->findText(QString::fromUtf8(ShownTeam));
+  if (teamIndex < 0) {
+    Fail(QStringLiteral("cmbTeams has no entry \"%1\"").arg(QString::fromUtf8(ShownTeam)));
+  }
+  teams->setCurrentIndex(teamIndex);
+  emit teams->activated(teamIndex);
+  auto* roster = Child<desk::ListBox>(team, "lstPlayersTre");
+  roster->setFocus();
+  ExpectVisible(Child<QGroupBox>(team, "frameTeamInfo"), "the team frame");
+  camera.Take(team, "team-window-team");
+
+  ClickEntry(roster, QString::fromUtf8(ShownPlayer));
+  ExpectVisible(Child<QGroupBox>(team, "framePlayerInfo"), "the player frame");
+  camera.Take(team, "team-window-player");
+
+  app.ShowAbout();
+  camera.Take(app.About(), "about-box");
+  app.Quit();
+}
+
+void PictureOneButtonPrograms(const Camera& camera, RefusingDialogs& dialogs) {
+  repairer::RepairWindow repairer(dialogs);
+  repairer.show();
+  camera.Take(&repairer, "repairer");
+  repairer.hide();
+
+  prepwell::PrepareWindow prepwell(dialogs);
+  prepwell.show();
+  camera.Take(&prepwell, "prepwell");
+  prepwell.hide();
+}
+
+int TakePictures(const QString& outputFolder) {
+  if (!QDir().mkpath(outputFolder)) Fail(QStringLiteral("cannot create %1").arg(outputFolder));
+  // Taken before the current folder changes to the world.
+  const QString pictures = QDir(outputFolder).absolutePath();
+  UseTheFont();
+
+  QTemporaryDir world;
+  if (!world.isValid()) Fail(QStringLiteral("cannot make a temporary folder"));
+  MakeDemoWorld(world.path());
+  // The programs work on the database files of the current folder.
+  const QString before = QDir::currentPath();
+  if (!QDir::setCurrent(world.path())) Fail(QStringLiteral("cannot enter %1").arg(world.path()));
+
+  RefusingDialogs dialogs;
+  const Camera camera(pictures, dialogs);
+  PicturePelorin(camera, dialogs);
+  PictureOneButtonPrograms(camera, dialogs);
+  dialogs.ExpectNone();
+  QDir::setCurrent(before);
+  return 0;
+}
+
+// The offscreen platform warns about window-manager calls it cannot carry out, and Qt about a
+// missing runtime folder; neither changes a picture. Everything else is shown.
+void DropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.startsWith(QLatin1String("This plugin does not support")) ||
+      text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"))) {
+    return;
+  }
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: take-pictures FOLDER\n");
+    return 2;
+  }
+  // The same pictures on every machine: no display, no scaling.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  for (const char* variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"}) {
+    qunsetenv(variable);
+  }
+  qInstallMessageHandler(DropPlatformNoise);
+  QApplication application(argc, argv);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  try {
+    return TakePictures(QString::fromLocal8Bit(argv[1]));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "take-pictures: %s\n", error.what());
+    return 1;
+  }
+}
