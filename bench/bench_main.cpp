@@ -57,20 +57,22 @@ fs::path NewFolder(const std::string& what) {
 }
 
 // Keeps the real time and the counters of every run by name while the
-// console shows them.
+// console shows them: of its one run, or the median of its repetitions
+// (--benchmark_repetitions=N), which a busy machine disturbs less.
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        // By the registered name: without the min_time, iterations and
-        // manual_time parts that the run name adds.
-        Figures& figures = figures_[run.run_name.function_name];
-        // In seconds, whatever unit the benchmark reports in.
-        figures.seconds =
-            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        for (const auto& [name, counter] : run.counters) figures.counters[name] = counter.value;
-      }
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type != Run::RT_Iteration && !median) continue;
+      // By the registered name: without the min_time, iterations and
+      // manual_time parts that the run name adds.
+      Figures& figures = figures_[run.run_name.function_name];
+      // In seconds, whatever unit the benchmark reports in.
+      figures.seconds =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      for (const auto& [name, counter] : run.counters) figures.counters[name] = counter.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }

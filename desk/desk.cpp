@@ -1,6 +1,7 @@
 #include "desk.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -52,9 +53,10 @@ int ByteOfChar(char16_t c) {
 //   with everything that changed meanwhile, when the frame is over or as
 //   soon as the event loop has nothing else to do (the operation has
 //   ended), whichever comes first. A held window is always repainted.
-// - the timers of list views (their delayed layout, redone in full after
-//   every entry added) wait too: a timer that is not handled fires again, at
-//   the next yield or once the operation has ended.
+// - the timers of long list views wait too: their delayed layout, redone in
+//   full after every entry added, would make filling a list quadratic. A
+//   timer that is not handled fires again, at the next yield or once the
+//   operation has ended.
 class FrameThrottle : public QObject {
  public:
   explicit FrameThrottle(QCoreApplication* application) : QObject(application) {
@@ -89,8 +91,7 @@ class FrameThrottle : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (depth_ == 0 || repainting_) return false;
     const bool repaint = event->type() == QEvent::UpdateRequest && watched->isWidgetType();
-    const bool viewTimer =
-        event->type() == QEvent::Timer && qobject_cast<QAbstractItemView*>(watched) != nullptr;
+    const bool viewTimer = event->type() == QEvent::Timer && IsLongList(watched);
     if ((!repaint && !viewTimer) || FrameOpen()) return false;
     if (repaint) Hold(static_cast<QWidget*>(watched));
     return true;
@@ -98,6 +99,16 @@ class FrameThrottle : public QObject {
 
  private:
   static constexpr qint64 kFrameMilliseconds = 16;
+  static constexpr int kLongList = 64;
+
+  // A list view whose layout is worth holding back: one of a few entries
+  // lays out in microseconds, and filling it whole costs at most a few such
+  // layouts, less than its timers would cost fired again at every yield.
+  static bool IsLongList(QObject* object) {
+    const auto* view = qobject_cast<QAbstractItemView*>(object);
+    return view != nullptr && view->model() != nullptr &&
+           view->model()->rowCount(view->rootIndex()) >= kLongList;
+  }
 
   void StartFrame() {
     frame_.start();

@@ -46,13 +46,6 @@ std::size_t PrefixLengthOf(const AppState& state) {
   return state.PrefixLength > 0 ? static_cast<std::size_t>(state.PrefixLength) : 0;
 }
 
-// Lets the event loop run. False when the window was destroyed or is being
-// closed meanwhile: the operation must stop and touch nothing of it.
-[[nodiscard]] bool YieldStillOpen(const QPointer<TeamWindow>& self) {
-  desk::YieldToEvents();
-  return self && !self->IsClosing();
-}
-
 void SetTextColour(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, colour);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "closing_window.h"
 #include "gamedb.h"
 #include "player_edit.h"
 
@@ -28,15 +29,13 @@ namespace pelorin {
 class PelorinApp;
 struct TeamDetails;
 
-class TeamWindow : public QMainWindow {
+class TeamWindow : public QMainWindow, public ClosingFlag {
   Q_OBJECT
  public:
   explicit TeamWindow(PelorinApp& app);
   // Open: the initial state, then the team list (GetATeam). The window is
   // shown by the caller once Open has finished.
   void Open();
-  [[nodiscard]] bool IsClosing() const { return closing_; }
-  void MarkClosing() { closing_ = true; }
 
   // The player the player frame shows and an edit is written into; none
   // before the first successful lookup.
@@ -84,7 +83,6 @@ class TeamWindow : public QMainWindow {
   void ClearRoster();
 
   PelorinApp& app_;
-  bool closing_ = false;
 
   gamedb::PlayerFilePair playerFiles_;  // PrimaryPlayerFile, SecondaryPlayerFile
   std::vector<gamedb::PlayerRef> roster_;

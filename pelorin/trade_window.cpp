@@ -40,13 +40,6 @@ std::size_t PrefixLengthOf(const AppState& state) {
   return state.PrefixLength > 0 ? static_cast<std::size_t>(state.PrefixLength) : 0;
 }
 
-// Lets the event loop run. False when the window was destroyed or is being
-// closed meanwhile: the operation must stop and touch nothing of it.
-[[nodiscard]] bool YieldStillOpen(const QPointer<TradeWindow>& self) {
-  desk::YieldToEvents();
-  return self && !self->IsClosing();
-}
-
 // Scans one player file for the records whose Club agrees with the key over n
 // characters, yielding before each one it hands to `listed`. An empty file
 // name (AppState holds none yet) lists nothing. False when the window went

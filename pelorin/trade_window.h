@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "closing_window.h"
 #include "gamedb.h"
 
 class QAction;
@@ -21,16 +22,12 @@ namespace pelorin {
 
 class PelorinApp;
 
-class TradeWindow : public QMainWindow {
+class TradeWindow : public QMainWindow, public ClosingFlag {
   Q_OBJECT
  public:
   explicit TradeWindow(PelorinApp& app);
   // The window load: shows the window, then fills both club lists.
   void Load();
-  // Set once the window is being closed; an operation paused in a yield
-  // stops when it sees it.
-  [[nodiscard]] bool IsClosing() const { return closing_; }
-  void MarkClosing() { closing_ = true; }
 
   // The records behind the lines of lstPlayers, line by line.
   [[nodiscard]] const std::vector<gamedb::PlayerRef>& Roster() const { return roster_; }
@@ -59,7 +56,6 @@ class TradeWindow : public QMainWindow {
   void AddPlayer(const QString& entry, gamedb::PlayerRef player);
 
   PelorinApp& app_;
-  bool closing_ = false;
 
   std::vector<gamedb::PlayerRef> roster_;
   // The player whose name lblPlayerName shows, as chosen: a later listing

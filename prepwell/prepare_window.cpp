@@ -3,44 +3,18 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QFont>
-#include <QPalette>
-#include <algorithm>
 #include <cstdlib>
 
 #include "gamedb.h"
 #include "preparation.h"
+#include "twips_label.h"
 
 namespace prepwell {
 
 namespace {
 
-const QColor kDarkBlue(0x00, 0x00, 0x80);
-const QColor kDarkRed(0x80, 0x00, 0x00);
-
-// A word-wrapped label at its place in twips, made taller wherever the
-// platform's face needs more lines than the place gives, so that no text is
-// ever cut off.
-desk::Label* MakeLabel(QWidget* parent, const char* name, const QString& text, const QColor& color,
-                       QRect placeInTwips) {
-  auto* label = new desk::Label(text, parent);
-  desk::Name(label, name);
-  label->setTextFormat(Qt::PlainText);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setWordWrap(true);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, color);
-  label->setPalette(palette);
-
-  const QRect place(desk::Twips(placeInTwips.x()), desk::Twips(placeInTwips.y()),
-                    desk::Twips(placeInTwips.width()), desk::Twips(placeInTwips.height()));
-  const auto fit = [label, place] {
-    const int height = std::max(place.height(), label->heightForWidth(place.width()));
-    label->setGeometry(QRect(place.topLeft(), QSize(place.width(), height)));
-  };
-  fit();
-  QObject::connect(label, &desk::Label::textChangedTo, label, fit);
-  return label;
-}
+const desk::LabelLook kExplainBlue{QColor(0x00, 0x00, 0x80), false, true};
+const desk::LabelLook kExplainRed{QColor(0x80, 0x00, 0x00), false, true};
 
 }  // namespace
 
@@ -59,17 +33,17 @@ PrepareWindow::PrepareWindow(desk::Dialogs& dialogs, QWidget* parent)
   move(desk::Twips(3735), desk::Twips(3720));
   setFixedSize(desk::Twips(4395), desk::Twips(2010));
 
-  lblExplain = MakeLabel(
+  lblExplain = desk::MakeTwipsLabel(
       this, "lblExplain",
       QStringLiteral("This small program prepares the Garvo database file for the Pelorin. For "
                      "specific instructions on what this patch does, please refer to the "
                      "readme.txt."),
-      kDarkBlue, {240, 240, 3975, 615});
-  lblExplain2 = MakeLabel(
+      kExplainBlue, {240, 240, 3975, 615});
+  lblExplain2 = desk::MakeTwipsLabel(
       this, "lblExplain2",
       QStringLiteral("Please make sure that this program is situated in the same directory as "
                      "the database files."),
-      kDarkRed, {240, 1080, 2655, 615});
+      kExplainRed, {240, 1080, 2655, 615});
 
   cmdPatch = new QPushButton(QStringLiteral("Patch Me!"), this);
   desk::Name(cmdPatch, "cmdPatch");

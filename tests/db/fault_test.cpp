@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fault_loop.h"
 #include "faulty_files.h"
 #include "fixtures.h"
 #include "gamedb.h"
@@ -53,18 +54,11 @@ constexpr FileView Files[] = {
     {gamedb::PlayerFile2, &World::players2, PlayerHeader, gamedb::PlayerRecord::Size},
 };
 
-// Every byte of a record matters to these tests, so none is left zero.
-template <class Record>
-Record Scrambled(Record record, std::size_t seed, std::size_t from) {
-  for (std::size_t i = from; i < Record::Size; ++i) {
-    record.bytes[i] = static_cast<std::uint8_t>(1 + (seed * 31 + i * 7) % 254);
-  }
-  return record;
-}
-
+// Every byte of a record matters to these tests, so the rows leave none zero.
 gamedb::TeamRecord TeamRow(std::string_view name, std::string_view shortName,
                            std::string_view nation, std::uint8_t flag, std::size_t seed) {
-  gamedb::TeamRecord r = Scrambled(fixtures::Team(name, shortName, nation, flag), seed, 105);
+  gamedb::TeamRecord r =
+      fixtures::WithFilledBytes(fixtures::Team(name, shortName, nation, flag), 105, seed);
   r.SetByte(gamedb::team_field::CountryFlag, flag);
   r.SetByte(gamedb::team_field::Word146, 0);
   r.SetByte(gamedb::team_field::Word146 + 1, 0);
@@ -73,7 +67,8 @@ gamedb::TeamRecord TeamRow(std::string_view name, std::string_view shortName,
 
 gamedb::PlayerRecord PlayerRow(std::string_view first, std::string_view last, std::string_view club,
                                std::size_t seed) {
-  gamedb::PlayerRecord r = Scrambled(fixtures::Player(first, last, "", "Sweden"), seed, 137);
+  gamedb::PlayerRecord r =
+      fixtures::WithFilledBytes(fixtures::Player(first, last, "", "Sweden"), 137, seed);
   r.Put(gamedb::player_field::Club, club);
   r.SetByte(gamedb::player_field::Caps, static_cast<std::uint8_t>(seed));
   return r;

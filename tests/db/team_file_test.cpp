@@ -11,6 +11,7 @@
 
 #include "fixtures.h"
 #include "gamedb.h"
+#include "test_text.h"
 
 namespace {
 
@@ -18,6 +19,9 @@ using namespace std::string_literals;
 namespace fs = std::filesystem;
 namespace tf = gamedb::team_field;
 using fixtures::Bytes;
+using fixtures::Letters;
+using fixtures::NulFilled;
+using fixtures::Nuls;
 using fixtures::ReadBytes;
 using fixtures::SetRaw;
 using fixtures::Team;
@@ -27,15 +31,6 @@ using gamedb::WriteResult;
 
 constexpr std::size_t TeamHeader = 719;
 constexpr std::size_t TeamSize = 346;
-
-std::string Nuls(std::size_t n) { return std::string(n, '\0'); }
-std::string Letters(std::size_t n) {
-  std::string s;
-  for (std::size_t i = 0; i < n; ++i) s += static_cast<char>('A' + i % 26);
-  return s;
-}
-// A raw 35-character field holding the text and NULs.
-std::string Field35(std::string_view text) { return std::string(text) + Nuls(35 - text.size()); }
 
 Position TeamPos(std::size_t index) {
   return gamedb::RecordPosition(gamedb::TeamFirstPosition, gamedb::TeamRecordSize,
@@ -126,8 +121,8 @@ TEST(ListCountriesTest, ListsTheRawNameOfEveryRecordFlaggedOneInFileOrder) {
   const Bytes before = ReadBytes("tmdata.db1");
 
   EXPECT_EQ(gamedb::ListCountries(),
-            (std::vector<std::string>{Field35("England"), Field35("Spain"),
-                                      "Italy" + std::string(30, ' '), Field35("Sweden")}));
+            (std::vector<std::string>{NulFilled("England"), NulFilled("Spain"),
+                                      "Italy" + std::string(30, ' '), NulFilled("Sweden")}));
   EXPECT_EQ(ReadBytes("tmdata.db1"), before);
 }
 
@@ -290,7 +285,7 @@ TEST(TeamAtTest, AChangedFieldChangesOnlyItsOwnBytes) {
   gamedb::CloseDbFile(file);
 
   const Bytes after = ReadBytes("tmdata.db1");
-  EXPECT_EQ(fixtures::TeamAt(after, 1).Stadium(), Field35("Gamla Ullevi"));
+  EXPECT_EQ(fixtures::TeamAt(after, 1).Stadium(), NulFilled("Gamla Ullevi"));
   for (std::size_t offset : fixtures::DifferingOffsets(before, after)) {
     EXPECT_GE(offset, TeamHeader + TeamSize + tf::Stadium.offset);
     EXPECT_LT(offset, TeamHeader + TeamSize + tf::Stadium.offset + tf::Stadium.width);
@@ -358,7 +353,7 @@ TEST(MissingTeamFileTest, IsCreatedEmptyAndEveryListingFindsNothing) {
 TEST(MissingTeamFileTest, ACaseVariantOfTheNameIsTheTeamFile) {
   fixtures::TempFolder folder;
   fixtures::WriteTeamFile("TMDATA.DB1", {fixtures::Country("Sweden")});
-  EXPECT_EQ(gamedb::ListCountries(), std::vector<std::string>{Field35("Sweden")});
+  EXPECT_EQ(gamedb::ListCountries(), std::vector<std::string>{NulFilled("Sweden")});
   const std::optional<gamedb::TeamRef> found = gamedb::FindTeamByName("Sweden");
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->position.value, 720);

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "test_text.h"
 #include "text_forms.h"
 
 namespace {
@@ -18,15 +19,9 @@ using gamedb::PutText;
 using gamedb::SpacePadded;
 using gamedb::TrimSpaces;
 using gamedb::VisibleText;
-
-std::string Nuls(std::size_t n) { return std::string(n, '\0'); }
-std::string Spaces(std::size_t n) { return std::string(n, ' '); }
-// n letters, no space and no NUL among them.
-std::string Letters(std::size_t n) {
-  std::string s;
-  for (std::size_t i = 0; i < n; ++i) s += static_cast<char>('A' + i % 26);
-  return s;
-}
+using fixtures::Letters;
+using fixtures::Nuls;
+using fixtures::Spaces;
 
 struct FormCase {
   const char* what;

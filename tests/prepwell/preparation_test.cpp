@@ -10,10 +10,13 @@
 
 #include "faulty_files.h"
 #include "fixtures.h"
+#include "test_text.h"
 
 namespace {
 
 using fixtures::Bytes;
+using fixtures::NulFilled;
+using fixtures::SpaceFilled;
 using gamedb::PlayerRecord;
 using gamedb::TeamRecord;
 namespace player_field = gamedb::player_field;
@@ -45,17 +48,6 @@ std::vector<std::size_t> PreparedOffsets() {
   add(club + 183, 35);  // Stadium
   add(club + 218, 8);   // the first eight bytes of Bytes218
   return offsets;
-}
-
-std::string NulFilled(std::string_view text) {
-  std::string raw(text);
-  raw.resize(35, '\0');
-  return raw;
-}
-std::string SpaceFilled(std::string_view text) {
-  std::string raw(text);
-  raw.resize(35, ' ');
-  return raw;
 }
 
 prepwell::TeamFileOutcome PrepareTeamFileThrough(gamedb::PlatformFiles& files) {

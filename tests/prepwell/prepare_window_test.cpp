@@ -14,16 +14,14 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "qt_printers.h"
 #include "scripted_dialogs.h"
-
-// Readable failures for texts on screen.
-inline void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
+#include "test_text.h"
 
 namespace {
 
 using fixtures::Bytes;
+using fixtures::SpaceFilled;
 using gamedb::PlayerRecord;
 namespace player_field = gamedb::player_field;
 namespace fs = std::filesystem;
@@ -35,12 +33,6 @@ const QString kCorrectingText =
     QStringLiteral("Now the patch corrects the spelling of a team, this might take a while.");
 const QString kDoneText =
     QStringLiteral("The files have been prepared \nfor use with the Pelorin.");
-
-std::string SpaceFilled(std::string_view text) {
-  std::string raw(text);
-  raw.resize(35, ' ');
-  return raw;
-}
 
 // A team file that just reaches the last byte the preparation writes.
 void WriteTeamFileLongEnough() {

@@ -9,6 +9,7 @@
 #include "fault_loop.h"
 #include "fixtures.h"
 #include "repair_pass.h"
+#include "test_text.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ constexpr std::size_t PlayerHeader = 632;
 PlayerRecord Row(std::string_view last, std::string_view club, bool clean, std::size_t seed) {
   PlayerRecord r =
       fixtures::WithFilledBytes(fixtures::Player("Anders", last, ""), field::Bytes137, seed);
-  std::string padded(club);
-  padded.resize(35, clean ? '\0' : ' ');
-  fixtures::SetRaw(r, field::Club, padded);
+  fixtures::SetRaw(r, field::Club, fixtures::Filled(club, clean ? '\0' : ' '));
   fixtures::SetRaw(r, field::Nationality, clean ? "Sweden" : "Sweden                      ");
   return r;
 }

@@ -8,20 +8,15 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "test_text.h"
 
 namespace {
 
 using fixtures::Bytes;
+using fixtures::Filled;
+using fixtures::NulFilled;
 using gamedb::PlayerRecord;
 namespace field = gamedb::player_field;
-
-// `text` filled with `fill` up to the field width of 35.
-std::string Filled(std::string_view text, char fill) {
-  std::string raw(text);
-  raw.resize(35, fill);
-  return raw;
-}
-std::string NulFilled(std::string_view text) { return Filled(text, '\0'); }
 
 struct FieldCase {
   const char* what;

@@ -12,16 +12,15 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "qt_printers.h"
 #include "scripted_dialogs.h"
-
-// Readable failures for texts on screen.
-inline void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
+#include "test_text.h"
 
 namespace {
 
 using fixtures::Bytes;
+using fixtures::NulFilled;
+using fixtures::SpaceFilled;
 using gamedb::PlayerRecord;
 namespace field = gamedb::player_field;
 
@@ -31,17 +30,6 @@ const QString kStartedText = QStringLiteral(
 const QString kFirstBoxText =
     QStringLiteral("First database file repaired.\nHang on for number 2.)");
 const QString kSecondBoxText = QStringLiteral("Second database file patched.");
-
-std::string SpaceFilled(std::string_view text) {
-  std::string raw(text);
-  raw.resize(35, ' ');
-  return raw;
-}
-std::string NulFilled(std::string_view text) {
-  std::string raw(text);
-  raw.resize(35, '\0');
-  return raw;
-}
 
 // A record as early releases wrote it: club and nationality padded with spaces.
 PlayerRecord EarlyRecord(std::string_view lastName) {

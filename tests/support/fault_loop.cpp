@@ -220,7 +220,8 @@ void RunFaultLoop(const FaultLoopCase& loopCase) {
     CheckFiles(intended, before, intended, loopCase.ranges, problems);
     for (const std::string& problem : problems) ADD_FAILURE() << "the clean run: " << problem;
     EXPECT_EQ(loopCase.ranges.empty(), intended == before)
-        << "the clean run changed nothing, or changed what it must not";
+        << "the clean run changed nothing although the case names ranges it writes, or "
+           "changed files although it names none";
   }
 
   std::vector<int> errors{EIO};

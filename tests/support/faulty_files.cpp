@@ -108,24 +108,20 @@ std::size_t ShortCount(std::size_t n) { return n > 1 ? n / 2 : n; }
 
 }  // namespace
 
+bool FaultyFiles::Inject(Action action, CallEvent& event) const {
+  if (action != Action::Fail && action != Action::Interrupt) return false;
+  event.result = Failed(action == Action::Fail ? plan_.error : EINTR);
+  event.injected = true;
+  return true;
+}
+
 gamedb::CallResult FaultyFiles::Open(const std::string& path, bool create) {
   CallEvent event;
   event.call = PlatformCall::Open;
   event.file = path;
-  switch (Decide(PlatformCall::Open, path, event.number)) {
-    case Action::Fail:
-      event.result = Failed(plan_.error);
-      event.injected = true;
-      break;
-    case Action::Interrupt:
-      event.result = Failed(EINTR);
-      event.injected = true;
-      break;
-    case Action::Forward:
-    case Action::Short:
-      event.result = real_.Open(path, create);
-      if (event.result.value >= 0) names_[static_cast<int>(event.result.value)] = path;
-      break;
+  if (!Inject(Decide(PlatformCall::Open, path, event.number), event)) {
+    event.result = real_.Open(path, create);
+    if (event.result.value >= 0) names_[static_cast<int>(event.result.value)] = path;
   }
   return Record(std::move(event));
 }
@@ -134,19 +130,8 @@ gamedb::CallResult FaultyFiles::Size(int handle) {
   CallEvent event;
   event.call = PlatformCall::Size;
   event.file = NameOf(handle);
-  switch (Decide(PlatformCall::Size, event.file, event.number)) {
-    case Action::Fail:
-      event.result = Failed(plan_.error);
-      event.injected = true;
-      break;
-    case Action::Interrupt:
-      event.result = Failed(EINTR);
-      event.injected = true;
-      break;
-    case Action::Forward:
-    case Action::Short:
-      event.result = real_.Size(handle);
-      break;
+  if (!Inject(Decide(PlatformCall::Size, event.file, event.number), event)) {
+    event.result = real_.Size(handle);
   }
   return Record(std::move(event));
 }
@@ -158,22 +143,11 @@ gamedb::CallResult FaultyFiles::ReadAt(int handle, void* buffer, std::size_t n,
   event.file = NameOf(handle);
   event.offset = offset;
   event.requested = n;
-  switch (Decide(PlatformCall::ReadAt, event.file, event.number)) {
-    case Action::Fail:
-      event.result = Failed(plan_.error);
-      event.injected = true;
-      break;
-    case Action::Interrupt:
-      event.result = Failed(EINTR);
-      event.injected = true;
-      break;
-    case Action::Short:
-      event.result = real_.ReadAt(handle, buffer, ShortCount(n), offset);
-      event.injected = true;
-      break;
-    case Action::Forward:
-      event.result = real_.ReadAt(handle, buffer, n, offset);
-      break;
+  const Action action = Decide(PlatformCall::ReadAt, event.file, event.number);
+  if (!Inject(action, event)) {
+    const bool cut = action == Action::Short;
+    event.result = real_.ReadAt(handle, buffer, cut ? ShortCount(n) : n, offset);
+    event.injected = cut;
   }
   return Record(std::move(event));
 }
@@ -185,22 +159,11 @@ gamedb::CallResult FaultyFiles::WriteAt(int handle, const void* buffer, std::siz
   event.file = NameOf(handle);
   event.offset = offset;
   event.requested = n;
-  switch (Decide(PlatformCall::WriteAt, event.file, event.number)) {
-    case Action::Fail:
-      event.result = Failed(plan_.error);
-      event.injected = true;
-      break;
-    case Action::Interrupt:
-      event.result = Failed(EINTR);
-      event.injected = true;
-      break;
-    case Action::Short:
-      event.result = real_.WriteAt(handle, buffer, ShortCount(n), offset);
-      event.injected = true;
-      break;
-    case Action::Forward:
-      event.result = real_.WriteAt(handle, buffer, n, offset);
-      break;
+  const Action action = Decide(PlatformCall::WriteAt, event.file, event.number);
+  if (!Inject(action, event)) {
+    const bool cut = action == Action::Short;
+    event.result = real_.WriteAt(handle, buffer, cut ? ShortCount(n) : n, offset);
+    event.injected = cut;
   }
   return Record(std::move(event));
 }
@@ -209,19 +172,8 @@ gamedb::CallResult FaultyFiles::Flush(int handle) {
   CallEvent event;
   event.call = PlatformCall::Flush;
   event.file = NameOf(handle);
-  switch (Decide(PlatformCall::Flush, event.file, event.number)) {
-    case Action::Fail:
-      event.result = Failed(plan_.error);
-      event.injected = true;
-      break;
-    case Action::Interrupt:
-      event.result = Failed(EINTR);
-      event.injected = true;
-      break;
-    case Action::Forward:
-    case Action::Short:
-      event.result = real_.Flush(handle);
-      break;
+  if (!Inject(Decide(PlatformCall::Flush, event.file, event.number), event)) {
+    event.result = real_.Flush(handle);
   }
   return Record(std::move(event));
 }
@@ -234,9 +186,7 @@ gamedb::CallResult FaultyFiles::Close(int handle) {
   // The handle is released whatever the answer, as on Linux.
   event.result = real_.Close(handle);
   names_.erase(handle);
-  if (action == Action::Fail) event.result = Failed(plan_.error);
-  if (action == Action::Interrupt) event.result = Failed(EINTR);
-  event.injected = action == Action::Fail || action == Action::Interrupt;
+  (void)Inject(action, event);
   return Record(std::move(event));
 }
 

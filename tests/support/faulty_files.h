@@ -98,6 +98,9 @@ class FaultyFiles final : public gamedb::PlatformFiles {
   enum class Action { Forward, Fail, Short, Interrupt };
   // Counts the call when it matches the plan and says what to do with it.
   Action Decide(PlatformCall call, const std::string& file, std::size_t& number);
+  // A failed or interrupted call answers for the real one: true when the
+  // event now holds that answer, false when the real call is to be made.
+  bool Inject(Action action, CallEvent& event) const;
   [[nodiscard]] std::string NameOf(int handle) const;
   gamedb::CallResult Record(CallEvent event);
 
