@@ -143,17 +143,19 @@ std::string DemoWorld(int scale) {
 }
 
 std::string DemoWorldCopy(int scale) {
-  const fs::path world = DemoWorld(scale);
+  static std::map<int, std::string> made;
+  if (auto found = made.find(scale); found != made.end()) return found->second;
   const fs::path copy = NewFolder("copy-x" + std::to_string(scale));
-  fs::copy(world, copy, fs::copy_options::recursive);
-  // On disk before any benchmark flushes a write to it: a timed flush then
-  // writes only what the operation wrote.
-  for (const fs::directory_entry& file : fs::directory_iterator(copy)) {
-    const int fd = ::open(file.path().c_str(), O_RDONLY);
+  fs::create_directories(copy);
+  for (const char* name : {"tmdata.db1", "pldata1.db1", "pldata2.db1"}) {
+    fs::copy_file(fs::path(DemoWorld(scale)) / name, copy / name);
+    // On disk before any benchmark flushes a write to it: a timed flush then
+    // writes only what the operation wrote.
+    const int fd = ::open((copy / name).c_str(), O_RDONLY);
     ::fsync(fd);
     ::close(fd);
   }
-  return copy.string();
+  return made[scale] = copy.string();
 }
 
 // Qt's warnings (the offscreen platform's "does not support raise()", for

@@ -52,12 +52,12 @@ void PerRecordRead(benchmark::State& state, std::vector<const char*> names, off_
 }
 
 // Baseline of a write-back: one read and one write per record, then fsync.
+// On the writable copy, whose records it writes back as they are.
 void PerRecordReadWrite(benchmark::State& state, int scale) {
-  EnterWorld(scale);
-  fs::copy_file(PlayerFile1, "bench-copy.db1", fs::copy_options::overwrite_existing);
+  fs::current_path(bench::DemoWorldCopy(scale));
   std::vector<char> record(PlayerRecordSize);
   for (auto _ : state) {
-    const int fd = ::open("bench-copy.db1", O_RDWR);
+    const int fd = ::open(PlayerFile1, O_RDWR);
     for (off_t offset = 632; ::pread(fd, record.data(), record.size(), offset) ==
                              static_cast<ssize_t>(record.size());
          offset += PlayerRecordSize) {
@@ -68,15 +68,15 @@ void PerRecordReadWrite(benchmark::State& state, int scale) {
   }
 }
 
+// WriteNext writes every record back as it is, on the writable copy.
 void ScanPlayerFile(benchmark::State& state, ScanStep answer, int scale) {
-  EnterWorld(scale);
-  const char* name = PlayerFile1;
   if (answer == ScanStep::WriteNext) {
-    fs::copy_file(PlayerFile1, "bench-copy.db1", fs::copy_options::overwrite_existing);
-    name = "bench-copy.db1";
+    fs::current_path(bench::DemoWorldCopy(scale));
+  } else {
+    EnterWorld(scale);
   }
   for (auto _ : state) {
-    DbFile file = OpenDbFile(name);
+    DbFile file = OpenDbFile(PlayerFile1);
     benchmark::DoNotOptimize(
         ScanPlayers(file, PlayerFirstPosition, [&](PlayerRecord&, Position) { return answer; }));
     CloseDbFile(file);

@@ -21,8 +21,9 @@ void CompareCounter(const std::string& figure, const std::string& baseline,
 // only: an operation that writes works on a DemoWorldCopy.
 [[nodiscard]] std::string DemoWorld(int scale);
 
-// A fresh copy of the demo world at the given scale, removed at the end of
-// the run.
+// A copy of the demo world at the given scale for the operations that write,
+// made once per run and removed at its end. Each benchmark leaves it as the
+// next one needs it (a move puts the player files back, for one).
 [[nodiscard]] std::string DemoWorldCopy(int scale);
 
 // The scales every benchmark runs at.

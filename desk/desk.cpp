@@ -1,7 +1,6 @@
 #include "desk.h"
 
 #include <QAbstractEventDispatcher>
-#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -53,10 +52,11 @@ int ByteOfChar(char16_t c) {
 //   with everything that changed meanwhile, when the frame is over or as
 //   soon as the event loop has nothing else to do (the operation has
 //   ended), whichever comes first. A held window is always repainted.
-// - the timers of long list views wait too: their delayed layout, redone in
-//   full after every entry added, would make filling a list quadratic. A
-//   timer that is not handled fires again, at the next yield or once the
-//   operation has ended.
+// - a list view lays out at most once per frame: its delayed layout, redone
+//   in full after every entry added, would make filling a list quadratic.
+//   The first layout a view asks for in a frame runs at once; the view's
+//   later timers in that frame wait, and a timer that is not handled fires
+//   again, at the next yield or once the operation has ended.
 class FrameThrottle : public QObject {
  public:
   explicit FrameThrottle(QCoreApplication* application) : QObject(application) {
@@ -90,29 +90,37 @@ class FrameThrottle : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (depth_ == 0 || repainting_) return false;
-    const bool repaint = event->type() == QEvent::UpdateRequest && watched->isWidgetType();
-    const bool viewTimer = event->type() == QEvent::Timer && IsLongList(watched);
-    if ((!repaint && !viewTimer) || FrameOpen()) return false;
-    if (repaint) Hold(static_cast<QWidget*>(watched));
-    return true;
+    if (event->type() == QEvent::UpdateRequest && watched->isWidgetType()) {
+      if (FrameOpen()) return false;
+      Hold(static_cast<QWidget*>(watched));
+      return true;
+    }
+    if (event->type() == QEvent::Timer && qobject_cast<QAbstractItemView*>(watched) != nullptr) {
+      (void)FrameOpen();
+      return !MayLayOut(watched);
+    }
+    return false;
   }
 
  private:
   static constexpr qint64 kFrameMilliseconds = 16;
-  static constexpr int kLongList = 64;
 
-  // A list view whose layout is worth holding back: one of a few entries
-  // lays out in microseconds, and filling it whole costs at most a few such
-  // layouts, less than its timers would cost fired again at every yield.
-  static bool IsLongList(QObject* object) {
-    const auto* view = qobject_cast<QAbstractItemView*>(object);
-    return view != nullptr && view->model() != nullptr &&
-           view->model()->rowCount(view->rootIndex()) >= kLongList;
+  // Whether a list view's timer may run at this yield: at the yield where
+  // the view first asked in this frame, for every timer it has.
+  bool MayLayOut(const QObject* view) {
+    const auto laidOut = std::find_if(laidOut_.begin(), laidOut_.end(),
+                                      [view](const auto& entry) { return entry.first == view; });
+    if (laidOut == laidOut_.end()) {
+      laidOut_.emplace_back(view, yields_);
+      return true;
+    }
+    return laidOut->second == yields_;
   }
 
   void StartFrame() {
     frame_.start();
     frameYield_ = yields_;
+    laidOut_.clear();
   }
 
   // Whether this yield may lay out and repaint: the one that starts a frame
@@ -149,6 +157,9 @@ class FrameThrottle : public QObject {
   std::uint64_t frameYield_ = 0;
   QElapsedTimer frame_;        // since the last repaint at a yield
   std::vector<QPointer<QWidget>> held_;
+  // The list views that have laid out in this frame, and at which yield. A
+  // view destroyed meanwhile is never looked at, only compared.
+  std::vector<std::pair<const QObject*, std::uint64_t>> laidOut_;
   QTimer frameEnd_;
   bool repainting_ = false;
 };
