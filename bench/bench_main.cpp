@@ -50,8 +50,8 @@ std::vector<fs::path>& MadeFolders() {
 
 fs::path NewFolder(const std::string& what) {
   static int made = 0;
-  fs::path folder = fs::temp_directory_path() / ("pelorin-bench-" + std::to_string(getpid()) +
-                                                 "-" + std::to_string(++made) + "-" + what);
+  fs::path folder = fs::temp_directory_path() / ("pelorin-bench-" + std::to_string(getpid()) + "-" +
+                                                 std::to_string(++made) + "-" + what);
   MadeFolders().push_back(folder);
   return folder;
 }
@@ -70,8 +70,7 @@ class CollectingReporter : public benchmark::ConsoleReporter {
       // manual_time parts that the run name adds.
       Figures& figures = figures_[run.run_name.function_name];
       // In seconds, whatever unit the benchmark reports in.
-      figures.seconds =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      figures.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       for (const auto& [name, counter] : run.counters) figures.counters[name] = counter.value;
     }
     ConsoleReporter::ReportRuns(runs);

@@ -41,8 +41,8 @@ void PerRecordRead(benchmark::State& state, std::vector<const char*> names, off_
   for (auto _ : state) {
     for (const char* name : names) {
       const int fd = ::open(name, O_RDONLY);
-      for (off_t offset = first; ::pread(fd, record.data(), size, offset) ==
-                                 static_cast<ssize_t>(size);
+      for (off_t offset = first;
+           ::pread(fd, record.data(), size, offset) == static_cast<ssize_t>(size);
            offset += static_cast<off_t>(size)) {
         benchmark::DoNotOptimize(record.data());
       }
@@ -58,8 +58,8 @@ void PerRecordReadWrite(benchmark::State& state, int scale) {
   std::vector<char> record(PlayerRecordSize);
   for (auto _ : state) {
     const int fd = ::open(PlayerFile1, O_RDWR);
-    for (off_t offset = 632; ::pread(fd, record.data(), record.size(), offset) ==
-                             static_cast<ssize_t>(record.size());
+    for (off_t offset = 632;
+         ::pread(fd, record.data(), record.size(), offset) == static_cast<ssize_t>(record.size());
          offset += PlayerRecordSize) {
       benchmark::DoNotOptimize(::pwrite(fd, record.data(), record.size(), offset));
     }
@@ -119,18 +119,22 @@ void FindPlayersByNameBench(benchmark::State& state, int scale) {
 }
 
 const bool registered = [] {
-  bench::RegisterScaled("WholeFileRead pldata1", [](auto& s, int n) { WholeFileRead(s, PlayerFile1, n); });
-  bench::RegisterScaled("PerRecordRead pldata1",
-           [](auto& s, int n) { PerRecordRead(s, {PlayerFile1}, 632, PlayerRecordSize, n); });
-  bench::RegisterScaled("PerRecordRead tmdata",
-           [](auto& s, int n) { PerRecordRead(s, {TeamFileName}, 719, TeamRecordSize, n); });
+  bench::RegisterScaled("WholeFileRead pldata1",
+                        [](auto& s, int n) { WholeFileRead(s, PlayerFile1, n); });
+  bench::RegisterScaled("PerRecordRead pldata1", [](auto& s, int n) {
+    PerRecordRead(s, {PlayerFile1}, 632, PlayerRecordSize, n);
+  });
+  bench::RegisterScaled("PerRecordRead tmdata", [](auto& s, int n) {
+    PerRecordRead(s, {TeamFileName}, 719, TeamRecordSize, n);
+  });
   bench::RegisterScaled("PerRecordRead both player files", [](auto& s, int n) {
     PerRecordRead(s, {PlayerFile1, PlayerFile2}, 632, PlayerRecordSize, n);
   });
   bench::RegisterScaled("PerRecordReadWrite+fsync pldata1", PerRecordReadWrite);
-  bench::RegisterScaled("ScanPlayers pldata1", [](auto& s, int n) { ScanPlayerFile(s, ScanStep::Next, n); });
+  bench::RegisterScaled("ScanPlayers pldata1",
+                        [](auto& s, int n) { ScanPlayerFile(s, ScanStep::Next, n); });
   bench::RegisterScaled("ScanPlayers WriteNext pldata1",
-           [](auto& s, int n) { ScanPlayerFile(s, ScanStep::WriteNext, n); });
+                        [](auto& s, int n) { ScanPlayerFile(s, ScanStep::WriteNext, n); });
   bench::RegisterScaled("ListCountries", ListCountriesBench);
   bench::RegisterScaled("ListNationTeams", ListNationTeamsBench);
   bench::RegisterScaled("ListClubPlayers", ListClubPlayersBench);

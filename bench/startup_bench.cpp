@@ -88,8 +88,8 @@ ChildRun RunToFirstWindow(std::vector<std::string> command, const std::string& f
 long PeakMemoryKiB(const std::vector<std::string>& command, const std::string& folder) {
   constexpr const char* kTime = "/usr/bin/time";
   if (::access(kTime, X_OK) != 0) return 0;
-  const fs::path report = fs::temp_directory_path() /
-                          ("pelorin-bench-peak-" + std::to_string(::getpid()) + ".txt");
+  const fs::path report =
+      fs::temp_directory_path() / ("pelorin-bench-peak-" + std::to_string(::getpid()) + ".txt");
   std::vector<std::string> timed = {kTime, "-f", "%M", "-o", report.string()};
   timed.insert(timed.end(), command.begin(), command.end());
   const ChildRun run = RunToFirstWindow(timed, folder);
@@ -125,10 +125,9 @@ const bool registered = [] {
       {"StartUp Prepwell", {PREPWELL_PROGRAM}},
   };
   for (const auto& [name, command] : programs) {
-    benchmark::RegisterBenchmark((std::string(name) + "/scale:1").c_str(),
-                                 [command = command](benchmark::State& state) {
-                                   StartUp(state, command);
-                                 })
+    benchmark::RegisterBenchmark(
+        (std::string(name) + "/scale:1").c_str(),
+        [command = command](benchmark::State& state) { StartUp(state, command); })
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(20);

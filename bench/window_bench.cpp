@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -140,8 +141,7 @@ void LoadCountriesWindow(benchmark::State& state, int scale) {
     load->trigger();
     ReturnToEventLoop();
   }
-  state.counters["listed"] =
-      Find<desk::ListBox>(pelorin.app.MainMenu(), "lstFromCountry")->count();
+  state.counters["listed"] = Find<desk::ListBox>(pelorin.app.MainMenu(), "lstFromCountry")->count();
 }
 
 void LoadCountriesBare(benchmark::State& state, int scale) {
@@ -224,10 +224,8 @@ std::string RosterClub() {
   const std::string from = SpacePadded(kFromCountry, 35);
   std::vector<std::string> clubs;
   for (const TeamRef& team : ListNationTeams(from, 4)) {
-    clubs.push_back(VisibleText(TeamDisplayName(team.record,
-                                                static_cast<std::size_t>(
-                                                    pelorin::CountryPrefixRule(from)),
-                                                true)));
+    clubs.push_back(VisibleText(TeamDisplayName(
+        team.record, static_cast<std::size_t>(pelorin::CountryPrefixRule(from)), true)));
   }
   // lstClubs is sorted; take the same first entry through the list itself.
   desk::ListBox list(true);
@@ -244,16 +242,20 @@ void RosterLoadBare(benchmark::State& state, int scale) {
   state.counters["listed"] = static_cast<double>(listed);
 }
 
-// The player files of a copy put back as the demo world has them, and on
-// disk, so that the timed flush of a move writes only what the move wrote.
-void RestorePlayerFiles(int scale) {
-  for (const char* name : {PlayerFile1, PlayerFile2}) {
-    fs::copy_file(fs::path(bench::DemoWorld(scale)) / name, name,
-                  fs::copy_options::overwrite_existing);
-    const int fd = ::open(name, O_RDWR);
-    ::fsync(fd);
-    ::close(fd);
-  }
+// The record of a player put back in the writable copy as the demo world has
+// it, and on disk, so that the timed flush of a move writes only what the
+// move wrote.
+void RestoreRecord(int scale, const PlayerRef& player) {
+  std::vector<char> record(PlayerRecordSize);
+  const off_t offset = static_cast<off_t>(player.position.value) - 1;
+  const int world = ::open((fs::path(bench::DemoWorld(scale)) / player.file).c_str(), O_RDONLY);
+  const int copy = ::open(player.file.c_str(), O_RDWR);
+  const bool restored = ::pread(world, record.data(), record.size(), offset) == PlayerRecordSize &&
+                        ::pwrite(copy, record.data(), record.size(), offset) == PlayerRecordSize &&
+                        ::fsync(copy) == 0;
+  ::close(world);
+  ::close(copy);
+  if (!restored) std::abort();
 }
 
 void MoveWindow(benchmark::State& state, int scale) {
@@ -265,8 +267,8 @@ void MoveWindow(benchmark::State& state, int scale) {
   auto* confirm = Find<QPushButton>(trade, "cmdMove");
   for (auto _ : state) {
     state.PauseTiming();
-    RestorePlayerFiles(scale);
     DoubleClickRow(clubs, kRosterRow);
+    const PlayerRef moved = trade->Roster().front();
     ClickRow(players, 0);
     ClickRow(toClubs, 0);
     Settle();
@@ -274,6 +276,9 @@ void MoveWindow(benchmark::State& state, int scale) {
     state.ResumeTiming();
     QTest::mouseClick(confirm, Qt::LeftButton);
     ReturnToEventLoop();
+    state.PauseTiming();
+    RestoreRecord(scale, moved);
+    state.ResumeTiming();
     if (pelorin.dialogs.told != told + 1) {
       state.SkipWithError("the move did not end with its message");
       break;
@@ -289,16 +294,15 @@ void MoveBare(benchmark::State& state, int scale) {
   pelorin::MoveRequest request;
   request.chosen = ListClubPlayers(order, club, club.size()).front();
   request.fromKey = SpacePadded(TrimSpaces(club), 35);
-  request.toText = TrimSpaces(VisibleText(ListNationTeams(SpacePadded(kToCountry, 35), 6)
-                                              .front()
-                                              .record.TeamName()));
+  request.toText = TrimSpaces(
+      VisibleText(ListNationTeams(SpacePadded(kToCountry, 35), 6).front().record.TeamName()));
   request.prefixLength = static_cast<std::size_t>(pelorin::CountryPrefixRule(from));
   request.files = order;
   for (auto _ : state) {
-    state.PauseTiming();
-    RestorePlayerFiles(scale);
-    state.ResumeTiming();
     benchmark::DoNotOptimize(pelorin::MovePlayerToClub(request));
+    state.PauseTiming();
+    RestoreRecord(scale, request.chosen);
+    state.ResumeTiming();
   }
 }
 

@@ -152,10 +152,10 @@ class FrameThrottle : public QObject {
     repainting_ = false;
   }
 
-  int depth_ = 0;              // yields in progress, nested ones included
-  std::uint64_t yields_ = 0;   // yields started so far
+  int depth_ = 0;             // yields in progress, nested ones included
+  std::uint64_t yields_ = 0;  // yields started so far
   std::uint64_t frameYield_ = 0;
-  QElapsedTimer frame_;        // since the last repaint at a yield
+  QElapsedTimer frame_;  // since the last repaint at a yield
   std::vector<QPointer<QWidget>> held_;
   // The list views that have laid out in this frame, and at which yield. A
   // view destroyed meanwhile is never looked at, only compared.

@@ -4,13 +4,14 @@
 # program), each at scale 1, 10 and 100 of the demo world. Builds a Release
 # tree in build-bench/, runs the benchmarks headless (offscreen), then under a
 # real X server (xvfb-run) when there is one, and ends each run with a table
-# of ratios. Takes a few minutes; ./test.sh does not run it.
+# of ratios. Takes about four minutes; ./test.sh does not run it.
 #
 #   scripts/bench.sh                                   everything
 #   scripts/bench.sh --benchmark_filter='RepairPass'   Google Benchmark options
 #
-# BENCH_REPETITIONS (default 3): runs of each benchmark, of which the tables
-# take the median. CMAKE_BUILD_PARALLEL_LEVEL caps the build's jobs.
+# BENCH_REPETITIONS (default 1): runs of each benchmark; with more, the tables
+# take their median, steadier on a busy machine (3 takes about a quarter of an
+# hour). CMAKE_BUILD_PARALLEL_LEVEL caps the build's jobs.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # shellcheck source=setup.sh
@@ -29,7 +30,7 @@ cmake --build build-bench -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
   --target pelorin-bench empty-qt-app
 
 bench=build-bench/bench/pelorin-bench
-repetitions=${BENCH_REPETITIONS:-3}
+repetitions=${BENCH_REPETITIONS:-1}
 options=(--benchmark_repetitions="$repetitions")
 [ "$repetitions" -gt 1 ] && options+=(--benchmark_display_aggregates_only=true)
 options+=("$@")

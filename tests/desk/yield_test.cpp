@@ -26,8 +26,8 @@ class NumberWindow : public QWidget {
     update();
   }
   int paints = 0;
-  int painted = -1;           // the number the last paint showed
-  std::vector<int> keysAt;    // the number shown when each key arrived
+  int painted = -1;         // the number the last paint showed
+  std::vector<int> keysAt;  // the number shown when each key arrived
 
  protected:
   void paintEvent(QPaintEvent*) override {
