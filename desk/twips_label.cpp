@@ -11,7 +11,6 @@ Label* MakeTwipsLabel(QWidget* parent, const char* name, const QString& text,
                       const LabelLook& look, QRect placeInTwips) {
   auto* label = new Label(text, parent);
   Name(label, name);
-  label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setWordWrap(look.wrapped);
   QPalette palette = label->palette();

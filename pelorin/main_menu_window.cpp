@@ -30,11 +30,11 @@ QLabel* Caption(const QString& text, const char* objectName, QWidget* parent) {
   return label;
 }
 
-// A label that shows a chosen country as the file spells it, never as markup.
+// A label that shows a chosen country as the file spells it (plain text, as
+// every desk::Label).
 desk::Label* ChoiceLabel(const char* objectName, QWidget* parent) {
   auto* label = new desk::Label(parent);
   desk::Name(label, objectName);
-  label->setTextFormat(Qt::PlainText);
   return label;
 }
 

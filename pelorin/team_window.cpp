@@ -66,12 +66,11 @@ desk::Label* NewCaption(QWidget* parent, const char* name, const QString& text) 
   return label;
 }
 
-// A label that shows a text from the files: never read as rich text.
+// A label that shows a text from the files (desk::Label shows it as plain text).
 template <class LabelType = desk::Label>
 LabelType* NewValue(QWidget* parent, const char* name, const QColor& colour = {}) {
   auto* label = new LabelType(parent);
   desk::Name(label, name);
-  label->setTextFormat(Qt::PlainText);
   if (colour.isValid()) SetTextColour(label, colour);
   return label;
 }

@@ -71,13 +71,6 @@ desk::Label* NewLabel(QWidget* parent, const char* name, const QString& text = {
   return label;
 }
 
-// A label that shows a name from the files: never read as rich text.
-desk::Label* NewDataLabel(QWidget* parent, const char* name, const QString& text = {}) {
-  desk::Label* label = NewLabel(parent, name, text);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
 desk::ListBox* NewList(QWidget* parent, bool sorted, const char* name, const QString& caption) {
   auto* list = new desk::ListBox(sorted, parent);
   desk::Name(list, name, caption);
@@ -117,11 +110,11 @@ void TradeWindow::CreateControls() {
   lstClubs2 = NewList(central, true, "lstClubs2", Label6->text());
 
   Label1 = NewLabel(central, "Label1", "Move");
-  lblPlayerName = NewDataLabel(central, "lblPlayerName");
+  lblPlayerName = NewLabel(central, "lblPlayerName");
   Label3 = NewLabel(central, "Label3", "From");
-  lblFromClub = NewDataLabel(central, "lblFromClub");
+  lblFromClub = NewLabel(central, "lblFromClub");
   Label4 = NewLabel(central, "Label4", "To");
-  lblToClub = NewDataLabel(central, "lblToClub");
+  lblToClub = NewLabel(central, "lblToClub");
   lblWorking = NewLabel(central, "lblWorking", "WORKING");
   lblWorking->setFrameShape(QFrame::Box);
   lblWorking->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -134,7 +127,7 @@ void TradeWindow::CreateControls() {
   cmdMove->setEnabled(false);
 
   // Only a move reads it; it is never shown.
-  lblTemp = NewDataLabel(central, "lblTemp", "Label8");
+  lblTemp = NewLabel(central, "lblTemp", "Label8");
   lblTemp->hide();
 
   for (desk::Label* caption : {Label1, Label3, Label4}) caption->setAlignment(Qt::AlignCenter);
