@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "desk.h"
 #include "ratios.h"
 
 #ifndef MAKE_DEMO_WORLD
@@ -170,6 +171,7 @@ void ShowOnlyQtErrors(QtMsgType type, const QMessageLogContext&, const QString& 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(bench::ShowOnlyQtErrors);
+  desk::UseQtEventDispatcher();
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -14,9 +14,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -64,11 +66,15 @@ class AnsweringDialogs : public desk::Dialogs {
 };
 
 // Control back in the event loop, as when a handler returns: everything the
-// operation left waiting is processed once, its last repaint included.
+// operation left waiting is processed once, its last repaint included. The
+// loop gets as far as waiting, for a zero timer, which ends the wait at once.
 void ReturnToEventLoop() {
-  QObject wakeUp;
-  QCoreApplication::postEvent(&wakeUp, new QEvent(QEvent::User));
-  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  QEventLoop loop;
+  QTimer idle;
+  idle.setSingleShot(true);
+  QObject::connect(&idle, &QTimer::timeout, &loop, &QEventLoop::quit);
+  idle.start(0);
+  loop.exec();
 }
 
 // Whatever the event loop has waiting, closed windows' deletes included.

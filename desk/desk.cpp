@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QtGlobal>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -184,6 +185,11 @@ std::optional<std::string> ToCp1252(const QString& text) {
     bytes.push_back(static_cast<char>(static_cast<std::uint8_t>(byte)));
   }
   return bytes;
+}
+
+void UseQtEventDispatcher() {
+  // Qt reads it when it makes the application's dispatcher.
+  if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
 }
 
 void YieldToEvents() { FrameThrottle::Instance().Yield(); }

@@ -18,6 +18,13 @@ namespace desk {
 // None when a character cannot be held in Windows-1252.
 [[nodiscard]] std::optional<std::string> ToCp1252(const QString& text);
 
+// Chooses Qt's own event dispatcher over GLib's; call it before the
+// application is made. The windows yield once per record, and one pass of
+// GLib's loop costs about twice one of Qt's own (1.7 against 0.8 µs on a
+// typical machine), more than reading a team record. Nothing in the programs
+// needs GLib's loop (they open no native file dialog).
+void UseQtEventDispatcher();
+
 // Lets the event loop process what is waiting: input, timers, repaints.
 // After it an operation must check that its window still exists. Input is
 // taken at every yield; a window repaints at most once per frame (16 ms)

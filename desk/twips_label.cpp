@@ -1,11 +1,26 @@
 #include "twips_label.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QSize>
 #include <algorithm>
+#include <memory>
 
 namespace desk {
+
+namespace {
+
+// A cheap measure of a single-line text: the sum of its characters' advances,
+// no layout. The label's own size hint lays the text out and shapes it, which
+// costs far more than a counter's change at every record.
+int AdvanceSum(const QFontMetrics& metrics, const QString& text) {
+  int sum = 0;
+  for (const QChar c : text) sum += metrics.horizontalAdvance(c);
+  return sum;
+}
+
+}  // namespace
 
 Label* MakeTwipsLabel(QWidget* parent, const char* name, const QString& text,
                       const LabelLook& look, QRect placeInTwips) {
@@ -22,12 +37,24 @@ Label* MakeTwipsLabel(QWidget* parent, const char* name, const QString& text,
 
   const QRect place(Twips(placeInTwips.x()), Twips(placeInTwips.y()),
                     Twips(placeInTwips.width()), Twips(placeInTwips.height()));
-  const auto fit = [label, place] {
+  // A single-line label only grows. A text whose advances sum to no more than
+  // those of a text already fitted is no wider (kerning aside), so it needs
+  // no new layout.
+  struct Fitted {
+    int advanceSum = -1;
+    int width = 0;
+  };
+  auto fitted = std::make_shared<Fitted>();
+  const auto fit = [label, place, fitted] {
     QSize size = place.size();
     if (label->wordWrap()) {
       size.setHeight(std::max(size.height(), label->heightForWidth(size.width())));
     } else {
-      size.setWidth(std::max(size.width(), label->sizeHint().width()));
+      const int sum = AdvanceSum(label->fontMetrics(), label->text());
+      if (sum <= fitted->advanceSum) return;
+      fitted->advanceSum = sum;
+      fitted->width = std::max({fitted->width, size.width(), label->sizeHint().width()});
+      size.setWidth(fitted->width);
     }
     label->setGeometry(QRect(place.topLeft(), size));
   };

@@ -18,8 +18,8 @@ struct LabelLook {
 
 // A plain-text label at its place in twips, grown wherever the platform's
 // face needs more room than the place gives (taller when wrapped, wider
-// otherwise), so that no text is ever cut off. It grows again whenever its
-// text changes.
+// otherwise), so that no text is ever cut off. It grows again whenever a new
+// text needs more room; a single-line one never shrinks back.
 Label* MakeTwipsLabel(QWidget* parent, const char* name, const QString& text,
                       const LabelLook& look, QRect placeInTwips);
 

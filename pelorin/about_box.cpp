@@ -25,7 +25,6 @@ AboutBox::AboutBox()
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName("frmAbout");
   setWindowTitle("About Pelorin v1.00");
-  setWindowIcon(PelorinIcon());
 
   Picture1 = new QLabel(this);
   desk::Name(Picture1, "Picture1");

@@ -10,7 +10,6 @@
 #include "app_state.h"
 #include "gamedb.h"
 #include "pelorin_app.h"
-#include "pictures.h"
 #include "player_search.h"
 
 namespace pelorin {
@@ -43,7 +42,6 @@ desk::Label* ChoiceLabel(const char* objectName, QWidget* parent) {
 MainMenuWindow::MainMenuWindow(PelorinApp& app) : app_(app) {
   setObjectName("frmEtt");
   setWindowTitle("Main Menu - Choose countries involved");
-  setWindowIcon(PelorinIcon());
   CreateControls();
   CreateMenus();
   resize(desk::Twips(8400), desk::Twips(5700));

@@ -6,6 +6,7 @@
 #include "about_box.h"
 #include "desk.h"
 #include "main_menu_window.h"
+#include "pictures.h"
 #include "splash_window.h"
 #include "team_window.h"
 #include "trade_window.h"
@@ -41,6 +42,8 @@ TradeWindow* PelorinApp::Trade() const { return trade_; }
 TeamWindow* PelorinApp::Team() const { return team_; }
 
 void PelorinApp::Start() {
+  // Drawn once, for every window of the program.
+  QApplication::setWindowIcon(PelorinIcon());
   splash_ = new SplashWindow(*this);
   desk::YieldToEvents();
   mainMenu_ = new MainMenuWindow(*this);

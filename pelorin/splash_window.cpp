@@ -37,7 +37,6 @@ SplashWindow::SplashWindow(PelorinApp& app)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint), app_(app) {
   setObjectName("frmSplash");
   setWindowTitle(QString());
-  setWindowIcon(PelorinIcon());
   setAutoFillBackground(true);
 
   Picture1 = new QLabel(this);

@@ -168,7 +168,6 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
 TeamWindow::TeamWindow(PelorinApp& app) : app_(app) {
   setObjectName("frmTre");
   setWindowTitle("Team Information and Roster");
-  setWindowIcon(PelorinIcon());
   CreateControls();
   CreateMenus();
   ConnectEvents();

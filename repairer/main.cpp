@@ -1,11 +1,13 @@
 // Repairer: mends the player files of the folder it is started in.
 #include <QCoreApplication>
 
+#include "desk.h"
 #include "dialogs.h"
 #include "guard.h"
 #include "repair_window.h"
 
 int main(int argc, char** argv) {
+  desk::UseQtEventDispatcher();
   desk::GuardedApplication app(argc, argv);
   desk::RealDialogs dialogs;
   app.SetDialogs(&dialogs);

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "about_box.h"
+#include "desk.h"
 #include "dialogs.h"
 #include "list_box.h"
 #include "main_menu_window.h"
@@ -267,6 +268,7 @@ int main(int argc, char** argv) {
     qunsetenv(variable);
   }
   qInstallMessageHandler(DropPlatformNoise);
+  desk::UseQtEventDispatcher();
   QApplication application(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   try {

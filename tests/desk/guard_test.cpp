@@ -74,6 +74,7 @@ void RunGuarded(const GuardCase& guardCase) {
   int argc = 1;
   char name[] = "desk_guard_test";
   char* argv[] = {name, nullptr};
+  desk::UseQtEventDispatcher();
   desk::GuardedApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Pelorin"));
 

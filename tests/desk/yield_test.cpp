@@ -41,10 +41,14 @@ class NumberWindow : public QWidget {
 };
 
 // Control back in the event loop once, as when a handler returns and the
-// loop finds nothing more to do.
+// loop finds nothing more to do. A zero timer rather than a posted quit: the
+// loop must get as far as waiting before it ends.
 void ReturnToEventLoop() {
   QEventLoop loop;
-  QTimer::singleShot(0, &loop, &QEventLoop::quit);
+  QTimer idle;
+  idle.setSingleShot(true);
+  QObject::connect(&idle, &QTimer::timeout, &loop, &QEventLoop::quit);
+  idle.start(0);
   loop.exec();
 }
 

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "desk.h"
 #include "dialogs.h"
 #include "guard.h"
 #include "list_box.h"
@@ -109,6 +110,7 @@ int RunPelorin(desk::Dialogs& dialogs) {
 
 int main(int argc, char** argv) {
   const std::string_view program = argc == 2 ? argv[1] : "";
+  desk::UseQtEventDispatcher();
   desk::GuardedApplication app(argc, argv);
   PrintingDialogs dialogs;
   app.SetDialogs(&dialogs);

@@ -1,12 +1,16 @@
 // The main of every test program: a QApplication on the offscreen platform,
-// so window tests drive real widgets without a display.
+// so window tests drive real widgets without a display, on the programs' own
+// event dispatcher.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
+#include "desk.h"
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                   : qgetenv("QT_QPA_PLATFORM"));
+  desk::UseQtEventDispatcher();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
