@@ -640,7 +640,11 @@ TEST_F(TradeWindowTest, MoreThanFortyPlayersStayInStepWithTheirLines) {
   const Bytes before = File(gamedb::PlayerFile1);
   Open("England", "England");
 
-  // By keyboard: Enter on the club, End and Up on the players.
+  // By keyboard: Enter on the club, End and Up on the players. Keys go to the
+  // active window's focus, as a user's do (under X without a window manager
+  // nothing activates the window by itself).
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   FromClubs()->setFocus();
   QTest::keyClick(FromClubs(), Qt::Key_Down);  // chooses the focused first line
   QTest::keyClick(FromClubs(), Qt::Key_Down);  // then Bury
