@@ -20,16 +20,17 @@ WriteResult WritePlayerAt(DbFile& file, Position position, const PlayerRecord& r
 }
 
 bool ClubMatches(const PlayerRecord& record, std::string_view key, std::size_t n) {
-  return PrefixEqual(record.Club(), key, n);
+  return PrefixEqual(record.RawView(player_field::Club), key, n);
 }
 
 bool NameMatches(const PlayerRecord& record, std::string_view text) {
-  return PrefixEqual(record.LastName(), text, text.size()) ||
-         PrefixEqual(record.FirstName(), text, text.size());
+  return PrefixEqual(record.RawView(player_field::LastName), text, text.size()) ||
+         PrefixEqual(record.RawView(player_field::FirstName), text, text.size());
 }
 
 bool SamePlayer(const PlayerRecord& a, const PlayerRecord& b) {
-  return a.LastName() == b.LastName() && a.FirstName() == b.FirstName();
+  return a.RawView(player_field::LastName) == b.RawView(player_field::LastName) &&
+         a.RawView(player_field::FirstName) == b.RawView(player_field::FirstName);
 }
 
 std::vector<PlayerRef> ListClubPlayers(const PlayerFilePair& files, std::string_view key,

@@ -45,8 +45,11 @@ struct FixedRecord {
   std::array<std::uint8_t, N> bytes{};
 
   // The raw value of a text field: all its characters.
-  [[nodiscard]] std::string Raw(TextField f) const {
-    return std::string(reinterpret_cast<const char*>(bytes.data() + f.offset), f.width);
+  [[nodiscard]] std::string Raw(TextField f) const { return std::string(RawView(f)); }
+  // The same characters in place, for the comparisons a scan makes at every
+  // record; valid while the record is.
+  [[nodiscard]] std::string_view RawView(TextField f) const {
+    return std::string_view(reinterpret_cast<const char*>(bytes.data() + f.offset), f.width);
   }
   [[nodiscard]] std::uint8_t Byte(std::size_t offset) const { return bytes[offset]; }
   void SetByte(std::size_t offset, std::uint8_t value) { bytes[offset] = value; }

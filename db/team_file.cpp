@@ -15,7 +15,7 @@ WriteResult WriteTeamAt(DbFile& file, Position position, const TeamRecord& recor
 bool IsCountry(const TeamRecord& record) { return record.CountryFlag() == 1; }
 
 bool NationMatches(const TeamRecord& record, std::string_view key, std::size_t n) {
-  return PrefixEqual(record.Nation(), key, n);
+  return PrefixEqual(record.RawView(team_field::Nation), key, n);
 }
 
 std::vector<std::string> ListCountries(PlatformFiles& files) {
@@ -54,7 +54,8 @@ std::optional<TeamRef> FindTeamByName(std::string_view name, PlatformFiles& file
   DbFile file = OpenDbFile(TeamFileName, files);
   (void)ScanTeams(file, TeamFirstPosition, [&](const TeamRecord& record, Position position) {
     if (record.Word146() != 0) return ScanStep::Next;
-    if (!PrefixEqual(record.ShortName(), name, n) && !PrefixEqual(record.TeamName(), name, n)) {
+    if (!PrefixEqual(record.RawView(team_field::ShortName), name, n) &&
+        !PrefixEqual(record.RawView(team_field::TeamName), name, n)) {
       return ScanStep::Next;
     }
     found = TeamRef{position, record};

@@ -20,9 +20,10 @@ namespace desk {
 
 // Chooses Qt's own event dispatcher over GLib's; call it before the
 // application is made. The windows yield once per record, and one pass of
-// GLib's loop costs about twice one of Qt's own (1.7 against 0.8 µs on a
-// typical machine), more than reading a team record. Nothing in the programs
-// needs GLib's loop (they open no native file dialog).
+// GLib's loop costs about twice one of Qt's own (1.7 against 0.8 µs on the
+// benchmarks' machine), more than reading a team record. Nothing in the
+// programs needs GLib's loop (they open no native file dialog). A QT_NO_GLIB
+// the user has set already is left as it is.
 void UseQtEventDispatcher();
 
 // Lets the event loop process what is waiting: input, timers, repaints.
