@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "desk.h"
+#include "gamedb.h"
 #include "ratios.h"
 
 #ifndef MAKE_DEMO_WORLD
@@ -147,7 +148,7 @@ std::string DemoWorldCopy(int scale) {
   if (auto found = made.find(scale); found != made.end()) return found->second;
   const fs::path copy = NewFolder("copy-x" + std::to_string(scale));
   fs::create_directories(copy);
-  for (const char* name : {"tmdata.db1", "pldata1.db1", "pldata2.db1"}) {
+  for (const char* name : {gamedb::TeamFileName, gamedb::PlayerFile1, gamedb::PlayerFile2}) {
     fs::copy_file(fs::path(DemoWorld(scale)) / name, copy / name);
     // On disk before any benchmark flushes a write to it: a timed flush then
     // writes only what the operation wrote.

@@ -17,6 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace gamedb;
 
+constexpr auto kPlayerHeader = static_cast<off_t>(ByteOffset(PlayerFirstPosition));
+constexpr auto kTeamHeader = static_cast<off_t>(ByteOffset(TeamFirstPosition));
+
 void EnterWorld(int scale) { fs::current_path(bench::DemoWorld(scale)); }
 
 // Baseline: the whole file in one read.
@@ -58,7 +61,7 @@ void PerRecordReadWrite(benchmark::State& state, int scale) {
   std::vector<char> record(PlayerRecordSize);
   for (auto _ : state) {
     const int fd = ::open(PlayerFile1, O_RDWR);
-    for (off_t offset = 632;
+    for (off_t offset = kPlayerHeader;
          ::pread(fd, record.data(), record.size(), offset) == static_cast<ssize_t>(record.size());
          offset += PlayerRecordSize) {
       benchmark::DoNotOptimize(::pwrite(fd, record.data(), record.size(), offset));
@@ -122,13 +125,13 @@ const bool registered = [] {
   bench::RegisterScaled("WholeFileRead pldata1",
                         [](auto& s, int n) { WholeFileRead(s, PlayerFile1, n); });
   bench::RegisterScaled("PerRecordRead pldata1", [](auto& s, int n) {
-    PerRecordRead(s, {PlayerFile1}, 632, PlayerRecordSize, n);
+    PerRecordRead(s, {PlayerFile1}, kPlayerHeader, PlayerRecordSize, n);
   });
   bench::RegisterScaled("PerRecordRead tmdata", [](auto& s, int n) {
-    PerRecordRead(s, {TeamFileName}, 719, TeamRecordSize, n);
+    PerRecordRead(s, {TeamFileName}, kTeamHeader, TeamRecordSize, n);
   });
   bench::RegisterScaled("PerRecordRead both player files", [](auto& s, int n) {
-    PerRecordRead(s, {PlayerFile1, PlayerFile2}, 632, PlayerRecordSize, n);
+    PerRecordRead(s, {PlayerFile1, PlayerFile2}, kPlayerHeader, PlayerRecordSize, n);
   });
   bench::RegisterScaled("PerRecordReadWrite+fsync pldata1", PerRecordReadWrite);
   bench::RegisterScaled("ScanPlayers pldata1",

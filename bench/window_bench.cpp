@@ -8,8 +8,6 @@
 // Every timed operation ends with control back in the event loop, so that the
 // repaint it leaves waiting is counted too.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -50,6 +48,14 @@ using namespace gamedb;
 
 constexpr const char* kFromCountry = "England";
 constexpr const char* kToCountry = "Spain";
+
+// The two countries as AppState holds them, and the FROM country's prefix
+// length.
+std::string FromCountry() { return SpacePadded(kFromCountry, 35); }
+std::string ToCountry() { return SpacePadded(kToCountry, 35); }
+std::size_t FromPrefixLength() {
+  return static_cast<std::size_t>(pelorin::CountryPrefixRule(FromCountry()));
+}
 
 // Every box answered as a user in a hurry answers it: OK, the preset text,
 // Yes.
@@ -113,8 +119,8 @@ class Pelorin {
     QTest::mouseClick(app.Splash(), Qt::LeftButton);
     Settle();
     (void)QTest::qWaitForWindowExposed(app.MainMenu());
-    app.State().FromCountry = SpacePadded(kFromCountry, 35);
-    app.State().ToCountry = SpacePadded(kToCountry, 35);
+    app.State().FromCountry = FromCountry();
+    app.State().ToCountry = ToCountry();
     app.State().PrefixLength = pelorin::CountryPrefixRule(app.State().FromCountry);
   }
   ~Pelorin() { Settle(); }
@@ -189,9 +195,9 @@ void TradeLoadWindow(benchmark::State& state, int scale) {
 // The trade window's load without the window: both club lists in one scan.
 void TradeLoadBare(benchmark::State& state, int scale) {
   fs::current_path(bench::DemoWorld(scale));
-  const std::string from = SpacePadded(kFromCountry, 35);
-  const std::string to = SpacePadded(kToCountry, 35);
-  const auto prefixLength = static_cast<std::size_t>(pelorin::CountryPrefixRule(from));
+  const std::string from = FromCountry();
+  const std::string to = ToCountry();
+  const auto prefixLength = FromPrefixLength();
   for (auto _ : state) {
     std::vector<std::string> fromClubs;
     std::vector<std::string> toClubs;
@@ -227,11 +233,10 @@ void RosterLoadWindow(benchmark::State& state, int scale) {
 
 // The club text as the trade window lists it.
 std::string RosterClub() {
-  const std::string from = SpacePadded(kFromCountry, 35);
+  const std::size_t prefixLength = FromPrefixLength();
   std::vector<std::string> clubs;
-  for (const TeamRef& team : ListNationTeams(from, 4)) {
-    clubs.push_back(VisibleText(TeamDisplayName(
-        team.record, static_cast<std::size_t>(pelorin::CountryPrefixRule(from)), true)));
+  for (const TeamRef& team : ListNationTeams(FromCountry(), 4)) {
+    clubs.push_back(VisibleText(TeamDisplayName(team.record, prefixLength, true)));
   }
   // lstClubs is sorted; take the same first entry through the list itself.
   desk::ListBox list(true);
@@ -242,26 +247,19 @@ std::string RosterClub() {
 void RosterLoadBare(benchmark::State& state, int scale) {
   fs::current_path(bench::DemoWorld(scale));
   const std::string club = RosterClub();
-  const PlayerFilePair order = PlayerFileOrder(SpacePadded(kFromCountry, 35));
+  const PlayerFilePair order = PlayerFileOrder(FromCountry());
   std::size_t listed = 0;
   for (auto _ : state) listed = ListClubPlayers(order, club, club.size()).size();
   state.counters["listed"] = static_cast<double>(listed);
 }
 
-// The record of a player put back in the writable copy as the demo world has
-// it, and on disk, so that the timed flush of a move writes only what the
-// move wrote.
-void RestoreRecord(int scale, const PlayerRef& player) {
-  std::vector<char> record(PlayerRecordSize);
-  const off_t offset = static_cast<off_t>(player.position.value) - 1;
-  const int world = ::open((fs::path(bench::DemoWorld(scale)) / player.file).c_str(), O_RDONLY);
-  const int copy = ::open(player.file.c_str(), O_RDWR);
-  const bool restored = ::pread(world, record.data(), record.size(), offset) == PlayerRecordSize &&
-                        ::pwrite(copy, record.data(), record.size(), offset) == PlayerRecordSize &&
-                        ::fsync(copy) == 0;
-  ::close(world);
-  ::close(copy);
-  if (!restored) std::abort();
+// The record of a player put back in the writable copy as the roster listed
+// it, and on disk (closing a written file flushes it), so that the timed
+// flush of a move writes only what the move wrote.
+void RestoreRecord(const PlayerRef& player) {
+  DbFile file = OpenDbFile(player.file);
+  if (WritePlayerAt(file, player.position, player.record) != WriteResult::Written) std::abort();
+  CloseDbFile(file);
 }
 
 void MoveWindow(benchmark::State& state, int scale) {
@@ -283,7 +281,7 @@ void MoveWindow(benchmark::State& state, int scale) {
     QTest::mouseClick(confirm, Qt::LeftButton);
     ReturnToEventLoop();
     state.PauseTiming();
-    RestoreRecord(scale, moved);
+    RestoreRecord(moved);
     state.ResumeTiming();
     if (pelorin.dialogs.told != told + 1) {
       state.SkipWithError("the move did not end with its message");
@@ -295,19 +293,19 @@ void MoveWindow(benchmark::State& state, int scale) {
 void MoveBare(benchmark::State& state, int scale) {
   fs::current_path(bench::DemoWorldCopy(scale));
   const std::string club = RosterClub();
-  const std::string from = SpacePadded(kFromCountry, 35);
+  const std::string from = FromCountry();
   const PlayerFilePair order = PlayerFileOrder(from);
   pelorin::MoveRequest request;
   request.chosen = ListClubPlayers(order, club, club.size()).front();
   request.fromKey = SpacePadded(TrimSpaces(club), 35);
   request.toText = TrimSpaces(
-      VisibleText(ListNationTeams(SpacePadded(kToCountry, 35), 6).front().record.TeamName()));
-  request.prefixLength = static_cast<std::size_t>(pelorin::CountryPrefixRule(from));
+      VisibleText(ListNationTeams(ToCountry(), 6).front().record.TeamName()));
+  request.prefixLength = FromPrefixLength();
   request.files = order;
   for (auto _ : state) {
     benchmark::DoNotOptimize(pelorin::MovePlayerToClub(request));
     state.PauseTiming();
-    RestoreRecord(scale, request.chosen);
+    RestoreRecord(request.chosen);
     state.ResumeTiming();
   }
 }
@@ -331,9 +329,9 @@ void TeamOpenWindow(benchmark::State& state, int scale) {
 
 void TeamOpenBare(benchmark::State& state, int scale) {
   fs::current_path(bench::DemoWorld(scale));
-  const std::string from = SpacePadded(kFromCountry, 35);
+  const std::string from = FromCountry();
   const std::string key = TrimSpaces(from);
-  const auto prefixLength = static_cast<std::size_t>(pelorin::CountryPrefixRule(from));
+  const auto prefixLength = FromPrefixLength();
   for (auto _ : state) {
     std::vector<std::pair<std::string, Position>> teams;
     DbFile file = OpenDbFile(TeamFileName);
@@ -356,9 +354,9 @@ struct ListedTeam {
 // The team the team-window benchmarks select: the first team of cmbTeams, in
 // file order, that has players.
 ListedTeam RosterTeam() {
-  const std::string from = SpacePadded(kFromCountry, 35);
+  const std::string from = FromCountry();
   const std::string key = TrimSpaces(from);
-  const auto prefixLength = static_cast<std::size_t>(pelorin::CountryPrefixRule(from));
+  const auto prefixLength = FromPrefixLength();
   const PlayerFilePair order = PlayerFileOrder(from);
   std::optional<ListedTeam> found;
   DbFile file = OpenDbFile(TeamFileName);
@@ -393,7 +391,7 @@ void SelectTeamWindow(benchmark::State& state, int scale) {
 void SelectTeamBare(benchmark::State& state, int scale) {
   fs::current_path(bench::DemoWorld(scale));
   const ListedTeam listed = RosterTeam();
-  const PlayerFilePair order = PlayerFileOrder(SpacePadded(kFromCountry, 35));
+  const PlayerFilePair order = PlayerFileOrder(FromCountry());
   std::size_t players = 0;
   for (auto _ : state) {
     const std::optional<TeamRecord> team = pelorin::ReadTeamRecordAt(listed.position);
@@ -421,7 +419,7 @@ void LookUpPlayerWindow(benchmark::State& state, int scale) {
 
 PlayerRef FirstRosterPlayer() {
   const ListedTeam listed = RosterTeam();
-  return ListClubPlayers(PlayerFileOrder(SpacePadded(kFromCountry, 35)), listed.name,
+  return ListClubPlayers(PlayerFileOrder(FromCountry()), listed.name,
                          listed.name.size())
       .front();
 }

@@ -7,11 +7,17 @@ using gamedb::Position;
 
 std::string HeldFileName(std::string_view field) { return gamedb::CleanText(field); }
 
+namespace {
+
+// The record holds the chosen player (LastName and FirstName equal in all
+// their characters) and its Club agrees with the FROM key over n characters.
 bool IsSearchMatch(const PlayerRecord& record, const PlayerRecord& chosen, std::string_view fromKey,
                    std::size_t n) {
   return gamedb::SamePlayer(record, chosen) && gamedb::ClubMatches(record, fromKey, n);
 }
 
+// Rewrites the record at the kept position with its Club set to the TO text,
+// when it still holds the chosen player. False, nothing written, otherwise.
 bool RewriteAtKeptPosition(const gamedb::PlayerRef& chosen, std::string_view toText,
                            gamedb::PlatformFiles& platform) {
   if (chosen.file.empty()) return false;
@@ -28,6 +34,8 @@ bool RewriteAtKeptPosition(const gamedb::PlayerRef& chosen, std::string_view toT
   return written;
 }
 
+// Rewrites the first record of the file that IsSearchMatch accepts and ends
+// the scan there; its position, or none when no record matched.
 std::optional<Position> RewriteFirstMatch(std::string_view fileName, const PlayerRecord& chosen,
                                           std::string_view fromKey, std::size_t n,
                                           std::string_view toText,
@@ -43,6 +51,8 @@ std::optional<Position> RewriteFirstMatch(std::string_view fileName, const Playe
   if (result.outcome != gamedb::ScanOutcome::StoppedAt) return std::nullopt;
   return result.position;
 }
+
+}  // namespace
 
 std::optional<MoveResult> MovePlayerToClub(const MoveRequest& request,
                                            gamedb::PlatformFiles& platform) {

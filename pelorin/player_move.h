@@ -41,21 +41,4 @@ struct MoveResult {
 [[nodiscard]] std::optional<MoveResult> MovePlayerToClub(
     const MoveRequest& request, gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles());
 
-// The record holds the chosen player (LastName and FirstName equal in all
-// their characters) and its Club agrees with the FROM key over n characters.
-[[nodiscard]] bool IsSearchMatch(const gamedb::PlayerRecord& record,
-                                 const gamedb::PlayerRecord& chosen, std::string_view fromKey,
-                                 std::size_t n);
-
-// Rewrites the record at the kept position with its Club set to the TO text,
-// when it still holds the chosen player. False, nothing written, otherwise.
-[[nodiscard]] bool RewriteAtKeptPosition(const gamedb::PlayerRef& chosen, std::string_view toText,
-                                         gamedb::PlatformFiles& platform);
-
-// Rewrites the first record of the file that IsSearchMatch accepts and ends
-// the scan there; its position, or none when no record matched.
-[[nodiscard]] std::optional<gamedb::Position> RewriteFirstMatch(
-    std::string_view fileName, const gamedb::PlayerRecord& chosen, std::string_view fromKey,
-    std::size_t n, std::string_view toText, gamedb::PlatformFiles& platform);
-
 }  // namespace pelorin

@@ -52,12 +52,8 @@ std::string NameOrText(std::optional<std::string_view> name, std::string_view fi
   return name ? std::string(*name) : gamedb::VisibleText(field);
 }
 
-}  // namespace
-
-std::string TeamListEntry(const gamedb::TeamRecord& record, std::size_t prefixLength) {
-  return gamedb::VisibleText(gamedb::TeamDisplayName(record, prefixLength, false));
-}
-
+// The words for a coded field: the first table row whose code the field
+// begins with, or none.
 std::optional<std::string_view> StyleName(std::string_view style) {
   return Lookup(kStyles, style);
 }
@@ -68,6 +64,12 @@ std::optional<std::string_view> ColourName(std::string_view colour) {
 
 std::optional<std::string_view> DivisionName(std::string_view division) {
   return Lookup(kDivisions, division);
+}
+
+}  // namespace
+
+std::string TeamListEntry(const gamedb::TeamRecord& record, std::size_t prefixLength) {
+  return gamedb::VisibleText(gamedb::TeamDisplayName(record, prefixLength, false));
 }
 
 TeamDetails DecodeTeamDetails(const gamedb::TeamRecord& record) {

@@ -17,12 +17,6 @@ namespace pelorin {
 [[nodiscard]] std::string TeamListEntry(const gamedb::TeamRecord& record,
                                         std::size_t prefixLength);
 
-// The words for a coded field: the first table row whose code the field
-// begins with, or none.
-[[nodiscard]] std::optional<std::string_view> StyleName(std::string_view style);
-[[nodiscard]] std::optional<std::string_view> ColourName(std::string_view colour);
-[[nodiscard]] std::optional<std::string_view> DivisionName(std::string_view division);
-
 // The team frame's values for one record, as file text (Windows-1252 bytes).
 // A code outside its table shows the field's own text.
 struct TeamDetails {

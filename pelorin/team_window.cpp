@@ -407,7 +407,7 @@ void TeamWindow::GetATeam() {
         if (gamedb::NationMatches(record, key, key.size())) {
           // The entry keeps the record it was listed from: choosing it shows
           // that record, whatever other team begins with the same text.
-          cmbTeams->addItem(Shown(TeamListEntry(record, prefixLength)), position.value);
+          cmbTeams->addItem(desk::FromCp1252(TeamListEntry(record, prefixLength)), position.value);
         }
         open = YieldStillOpen(self);
         return open ? gamedb::ScanStep::Next : gamedb::ScanStep::Stop;
@@ -435,7 +435,7 @@ void TeamWindow::SelectTeam(const QString& sel, std::optional<gamedb::Position> 
   const unsigned selection = ++selections_;
   ClearRoster();
   frames_->setCurrentWidget(frameTeamInfo);
-  playerFiles_ = gamedb::PlayerFileOrder(app_.State().FromCountry);
+  const gamedb::PlayerFilePair playerFiles = gamedb::PlayerFileOrder(app_.State().FromCountry);
 
   std::optional<gamedb::TeamRecord> team;
   if (listedAt) {
@@ -455,11 +455,11 @@ void TeamWindow::SelectTeam(const QString& sel, std::optional<gamedb::Position> 
   QPointer<TeamWindow> self(this);
   if (!YieldStillOpen(self) || selection != selections_ || !team) return;
 
-  const std::vector<gamedb::PlayerRef> players =
-      gamedb::ListClubPlayers(playerFiles_, *name, name->size());
-  for (const gamedb::PlayerRef& player : players) {
+  std::vector<gamedb::PlayerRef> players =
+      gamedb::ListClubPlayers(playerFiles, *name, name->size());
+  for (gamedb::PlayerRef& player : players) {
     lstPlayersTre->AddEntry(desk::FromCp1252(RosterLine(player.record)));
-    roster_.push_back(player);
+    roster_.push_back(std::move(player));
   }
 }
 

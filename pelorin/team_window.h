@@ -84,7 +84,6 @@ class TeamWindow : public QMainWindow, public ClosingFlag {
 
   PelorinApp& app_;
 
-  gamedb::PlayerFilePair playerFiles_;  // PrimaryPlayerFile, SecondaryPlayerFile
   std::vector<gamedb::PlayerRef> roster_;
   std::optional<gamedb::PlayerRef> currentPlayer_;
   PendingEdits pendingEdits_;

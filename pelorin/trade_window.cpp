@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QFont>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMenuBar>
@@ -126,7 +125,7 @@ void TradeWindow::CreateControls() {
   desk::Name(cmdMove, "cmdMove");
   cmdMove->setEnabled(false);
 
-  // Only a move reads it; it is never shown.
+  // The roster load passes each last name through it; it is never shown.
   lblTemp = NewLabel(central, "lblTemp", "Label8");
   lblTemp->hide();
 

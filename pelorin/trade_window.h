@@ -4,7 +4,6 @@
 #include <QMainWindow>
 #include <QString>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "closing_window.h"

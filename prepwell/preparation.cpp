@@ -38,7 +38,7 @@ TeamFileOutcome PrepareTeamFile(gamedb::DbFile& teamFile) {
 }
 
 bool ClubNeedsCorrection(const gamedb::PlayerRecord& record) {
-  return gamedb::PrefixEqual(record.Club(), MisspeltClub, MisspeltClub.size());
+  return gamedb::ClubMatches(record, MisspeltClub, MisspeltClub.size());
 }
 
 void CorrectClubNames(gamedb::DbFile& playerFile) {

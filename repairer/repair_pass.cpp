@@ -5,8 +5,9 @@
 namespace repairer {
 
 void RepairRecord(gamedb::PlayerRecord& record) {
-  const std::string nationality = gamedb::CleanText(record.Nationality());
-  const std::string club = gamedb::CleanText(record.Club());
+  const std::string nationality =
+      gamedb::CleanText(record.RawView(gamedb::player_field::Nationality));
+  const std::string club = gamedb::CleanText(record.RawView(gamedb::player_field::Club));
   record.Put(gamedb::player_field::Nationality, nationality);
   record.Put(gamedb::player_field::Club, club);
 }

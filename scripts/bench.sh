@@ -19,15 +19,9 @@ source scripts/setup.sh
 PELORIN_PACKAGES+=(time)  # GNU time reads the programs' peak memory
 pelorin_install_packages
 
-if [ -f build-bench/CMakeCache.txt ]; then
-  cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPELORIN_BUILD_TESTS=OFF
-else
-  generator=()
-  command -v ninja > /dev/null && generator=(-G Ninja)
-  cmake -S . -B build-bench "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DPELORIN_BUILD_TESTS=OFF
-fi
+pelorin_configure_folder build-bench -DCMAKE_BUILD_TYPE=Release -DPELORIN_BUILD_TESTS=OFF
 cmake --build build-bench -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
-  --target pelorin-bench empty-qt-app
+  --target pelorin-bench
 
 bench=build-bench/bench/pelorin-bench
 repetitions=${BENCH_REPETITIONS:-1}

@@ -23,21 +23,8 @@ pelorin_install_packages
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-20}
 fuzz_seed=${FUZZ_SEED:-1}
-generator=()
-command -v ninja > /dev/null && generator=(-G Ninja)
-
-configure() {  # folder, options...
-  local folder=$1
-  shift
-  if [ -f "$folder/CMakeCache.txt" ]; then
-    cmake -S . -B "$folder" "$@"
-  else
-    cmake -S . -B "$folder" "${generator[@]}" "$@"
-  fi
-}
-
 echo "== Sanitizer build (build-asan)"
-configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_SANITIZE=ON \
+pelorin_configure_folder build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_SANITIZE=ON \
   -DPELORIN_BUILD_BENCHMARKS=OFF
 cmake --build build-asan -j "$jobs"
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
@@ -46,7 +33,7 @@ QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
   -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
 echo "== Fuzz build (build-fuzz)"
-configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_FUZZ=ON \
+pelorin_configure_folder build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_FUZZ=ON \
   -DCMAKE_CXX_COMPILER=clang++-14
 cmake --build build-fuzz -j "$jobs"
 

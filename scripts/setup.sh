@@ -47,13 +47,20 @@ pelorin_install_packages() {
   return 1
 }
 
-pelorin_configure() {
+# Configures a build folder with the given options. The generator is chosen
+# once, when the folder is first configured: Ninja when there is one.
+pelorin_configure_folder() {  # folder, options...
+  local folder=$1
+  shift
   local generator=()
-  # The generator is chosen once, when build/ is first configured.
-  if [ ! -f build/CMakeCache.txt ] && command -v ninja > /dev/null; then
+  if [ ! -f "$folder/CMakeCache.txt" ] && command -v ninja > /dev/null; then
     generator=(-G Ninja)
   fi
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${generator[@]}"
+  cmake -S . -B "$folder" "${generator[@]}" "$@"
+}
+
+pelorin_configure() {
+  pelorin_configure_folder build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 }
 
 # Builds the given targets in build/.

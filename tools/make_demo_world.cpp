@@ -164,10 +164,6 @@ std::string Upper(std::string text) {
   return text;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // Stores the text as it stands, filled with `fill` to the field's width: for
 // the fields that PutText would trim (a leading space, padding spaces).
 template <std::size_t N>
@@ -715,7 +711,7 @@ class WorldMaker {
 
   bool PrefixFree(const std::string& town) const {
     const auto next = towns_.lower_bound(town);
-    if (next != towns_.end() && StartsWith(*next, town)) return false;
+    if (next != towns_.end() && std::string_view(*next).starts_with(town)) return false;
     for (std::size_t n = 1; n < town.size(); ++n) {
       if (towns_.count(town.substr(0, n)) != 0) return false;
     }
@@ -882,12 +878,15 @@ class WorldMaker {
     const std::string town = NewTown(stock);
     ShortKind kind = ChooseShortKind(nation, form, index);
     std::string code;
+    bool codesRanOut = false;
     if (kind == ShortKind::Code) {
       code = NewCode().value_or("");
-      if (code.empty()) kind = ShortKind::Blank;
+      codesRanOut = code.empty();
+      if (codesRanOut) kind = ShortKind::Blank;
     }
-    std::string teamName = Fill(Fill(form.team, "%T", town), "%C", code);
-    if (kind == ShortKind::Code && code.empty()) teamName = town + " FC";
+    // With no code left, a form that holds one would leave a name with a gap.
+    std::string teamName =
+        codesRanOut ? town + " FC" : Fill(Fill(form.team, "%T", town), "%C", code);
 
     std::string shortName;
     std::string clubText = teamName;
@@ -1052,8 +1051,7 @@ class WorldMaker {
     r.Put(team::Away2, away2);
     r.Put(team::Text324, random_.Pick(codes_.sponsors) + random_.Pick(codes_.sponsorKinds));
     const auto founded = static_cast<std::uint16_t>(random_.Between(1867, 1965));
-    r.SetByte(team::Bytes339 + 0, static_cast<std::uint8_t>(founded & 0xFFu));
-    r.SetByte(team::Bytes339 + 1, static_cast<std::uint8_t>(founded >> 8));
+    StoreWord(r, team::Bytes339, founded);
     r.SetByte(team::Bytes339 + 2, random_.ByteBetween(0, 18));  // titles
     r.SetByte(team::Bytes339 + 3, random_.ByteBetween(0, 12));  // cups
     r.SetByte(team::Bytes339 + 4, random_.ByteBetween(1, 20));
@@ -1413,9 +1411,9 @@ Options ParseArguments(int argc, char* argv[]) {
     } else if (arg == "--scale") {
       if (i + 1 == argc) throw UsageError("--scale needs a number");
       options.scale = ParseScale(argv[++i]);
-    } else if (StartsWith(arg, "--scale=")) {
+    } else if (arg.starts_with("--scale=")) {
       options.scale = ParseScale(arg.substr(8));
-    } else if (StartsWith(arg, "-") && arg != "-") {
+    } else if (arg.starts_with("-") && arg != "-") {
       throw UsageError("unknown option '" + std::string(arg) + "'");
     } else {
       folders.push_back(arg);

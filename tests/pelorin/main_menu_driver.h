@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
@@ -46,6 +48,12 @@ inline void ClickEntry(desk::ListBox* list, const QString& text) {
 inline void Activate(QWidget* window) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+// Deletes the windows discarded so far, as the event loop does once it is
+// back.
+inline void FlushDeletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // One run of the program, from its start to the main menu.

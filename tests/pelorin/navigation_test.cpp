@@ -17,9 +17,6 @@ class Navigation : public pelorin_test::MainMenuTest {
     Choose("Italy", "Spain");
   }
   void Trade() { QTest::mouseClick(TradeButton(), Qt::LeftButton); }
-  static void FlushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
 };
 
 TEST_F(Navigation, ClosingTheMainMenuEndsTheProgram) {
@@ -40,7 +37,7 @@ TEST_F(Navigation, ClosingTheTradeWindowGoesBackToTheMainMenu) {
   EXPECT_TRUE(Menu()->isVisible());
   EXPECT_EQ(app.Trade(), nullptr);
   EXPECT_FALSE(app.IsQuitting());
-  FlushDeletes();
+  pelorin_test::FlushDeletes();
   EXPECT_TRUE(trade.isNull());
 
   // A new Trade creates the window anew.

@@ -57,12 +57,12 @@ class PlayerMoveTest : public ::testing::Test {
   // A request as the trade window makes it: the roster entry, the FROM club
   // as a 35-character key, England's prefix length, pldata1.db1 first.
   static pelorin::MoveRequest Request(PlayerRef chosen, std::string_view fromClub,
-                                      std::string_view toClub, std::size_t prefixLength = 5) {
+                                      std::string_view toClub) {
     pelorin::MoveRequest request;
     request.chosen = std::move(chosen);
     request.fromKey = gamedb::SpacePadded(fromClub, 35);
     request.toText = std::string(toClub);
-    request.prefixLength = prefixLength;
+    request.prefixLength = 5;
     request.files = {gamedb::PlayerFile1, gamedb::PlayerFile2};
     return request;
   }
@@ -115,7 +115,6 @@ struct FallbackCase {
   std::vector<PlayerRecord> file2;
   PlayerRef chosen;  // its kept position no longer holds him
   const char* fromClub;
-  std::size_t prefixLength;
   const char* expectedFile;  // nullptr: found nowhere
   std::size_t expectedIndex;
 };
@@ -132,8 +131,7 @@ TEST_P(PlayerMoveFallbackTest, SearchesByBothFullNamesAndTheClub) {
   const Bytes before1 = Read(gamedb::PlayerFile1);
   const Bytes before2 = Read(gamedb::PlayerFile2);
 
-  const auto moved =
-      pelorin::MovePlayerToClub(Request(c.chosen, c.fromClub, "Wigan", c.prefixLength));
+  const auto moved = pelorin::MovePlayerToClub(Request(c.chosen, c.fromClub, "Wigan"));
 
   if (c.expectedFile == nullptr) {
     EXPECT_FALSE(moved);
@@ -162,7 +160,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {gamedb::PlayerFile1, PlayerPosition(0), kRoberto},
                      "Burnley",
-                     5,
                      gamedb::PlayerFile1,
                      1},
         // A first name that agrees with his over its own length is not his.
@@ -171,7 +168,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {gamedb::PlayerFile1, PlayerPosition(5), kRoberto},
                      "Burnley",
-                     5,
                      gamedb::PlayerFile1,
                      1},
         // The second file is searched when the first has no match.
@@ -180,7 +176,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {kRoberto},
                      {gamedb::PlayerFile2, PlayerPosition(3), kRoberto},
                      "Burnley",
-                     5,
                      gamedb::PlayerFile2,
                      0},
         // His club changed since the listing: not him any more.
@@ -189,7 +184,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {gamedb::PlayerFile1, PlayerPosition(4), kRoberto},
                      "Burnley",
-                     5,
                      nullptr,
                      0},
         // A FROM club shorter than the compared length brings its spaces,
@@ -199,7 +193,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {gamedb::PlayerFile1, PlayerPosition(1), Player("Ann", "Bell", "Ilk")},
                      "Ilk",
-                     5,
                      nullptr,
                      0},
         // The kept position lies beyond the end of a shortened file.
@@ -208,7 +201,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {gamedb::PlayerFile1, PlayerPosition(9), kRoberto},
                      "Burnley",
-                     5,
                      gamedb::PlayerFile1,
                      0}),
     [](const ::testing::TestParamInfo<FallbackCase>& param) { return param.param.name; });

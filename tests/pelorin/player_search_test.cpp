@@ -6,7 +6,6 @@ namespace {
 
 using fixtures::Player;
 using gamedb::player_field::Club;
-using gamedb::player_field::FirstName;
 using gamedb::player_field::LastName;
 
 constexpr auto Yes = desk::Answer::Yes;

@@ -55,7 +55,7 @@ TEST(StartUp, AClickOnThePictureOrAnyLabelEndsTheSplash) {
     EXPECT_TRUE(app.MainMenu()->isVisible());
     EXPECT_FALSE(splash && splash->isVisible());
     // It is destroyed once the event loop is back.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    pelorin_test::FlushDeletes();
     EXPECT_TRUE(splash.isNull());
   }
 }

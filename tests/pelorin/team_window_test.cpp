@@ -646,7 +646,7 @@ TEST_F(TeamWindowTest, BackToMainMenuClosesTheTradeAndTeamWindows) {
   EXPECT_TRUE(Menu()->isVisible());
   EXPECT_EQ(app.Trade(), nullptr);
   EXPECT_EQ(app.Team(), nullptr);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  pelorin_test::FlushDeletes();
   EXPECT_TRUE(window.isNull());
 }
 
@@ -693,7 +693,7 @@ TEST_F(TeamWindowTest, ClosedWhileListingTheTeamsItStopsAndNeverShows) {
   });
   Item("mnyFileViewTeam")->trigger();
   EXPECT_EQ(app.Team(), nullptr);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  pelorin_test::FlushDeletes();
   EXPECT_TRUE(window.isNull());
   EXPECT_TRUE(Menu()->isVisible());
 }

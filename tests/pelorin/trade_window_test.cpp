@@ -5,11 +5,9 @@
 
 #include <QAbstractItemModel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 #include <filesystem>
-#include <functional>
 
 #include "about_box.h"
 #include "desk.h"
@@ -130,9 +128,6 @@ class TradeWindowTest : public pelorin_test::MainMenuTest {
     EXPECT_EQ(call.icon, desk::MessageIcon::None);
   }
 
-  static void FlushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
 
   QPointer<pelorin::TradeWindow> window;
 };
@@ -643,8 +638,7 @@ TEST_F(TradeWindowTest, MoreThanFortyPlayersStayInStepWithTheirLines) {
   // By keyboard: Enter on the club, End and Up on the players. Keys go to the
   // active window's focus, as a user's do (under X without a window manager
   // nothing activates the window by itself).
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  pelorin_test::Activate(window);
   FromClubs()->setFocus();
   QTest::keyClick(FromClubs(), Qt::Key_Down);  // chooses the focused first line
   QTest::keyClick(FromClubs(), Qt::Key_Down);  // then Bury
@@ -787,7 +781,7 @@ TEST_F(TradeWindowTest, BackViewTeamsAndAboutLeadWhereTheySay) {
   Action("mnyfrm2FileBack")->trigger();
   EXPECT_TRUE(Menu()->isVisible());
   EXPECT_EQ(app.Trade(), nullptr);
-  FlushDeletes();
+  pelorin_test::FlushDeletes();
   EXPECT_TRUE(window.isNull());
   EXPECT_EQ(app.State().FirstPlayerFile, stateBefore.FirstPlayerFile);
   EXPECT_EQ(app.State().PrefixLength, stateBefore.PrefixLength);
@@ -890,7 +884,7 @@ TEST_P(LeavingDuringAYield, StopsTheOperationAndLeavesTheFilesAlone) {
   EXPECT_TRUE(dialogs.Calls().empty());
   EXPECT_EQ(File(gamedb::PlayerFile1), before1);
   EXPECT_EQ(File(gamedb::PlayerFile2), before2);
-  FlushDeletes();
+  pelorin_test::FlushDeletes();
   EXPECT_TRUE(window.isNull());
 }
 
