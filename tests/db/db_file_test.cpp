@@ -16,6 +16,7 @@
 
 #include "fixtures.h"
 #include "gamedb.h"
+#include "platform_facts.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ class SpyFiles final : public gamedb::PlatformFiles {
     if (failing == "close") return {-1, failError};
     return closed;
   }
-  [[nodiscard]] long Count(const std::string& call) const {
+  [[nodiscard]] std::ptrdiff_t Count(const std::string& call) const {
     return std::count(calls.begin(), calls.end(), call);
   }
 
@@ -216,6 +217,9 @@ TEST(OpenDbFileTest, OpensTheFileWhoseNameDiffersOnlyInCaseAndCreatesNothing) {
 }
 
 TEST(OpenDbFileTest, AnExactMatchWinsOverACaseVariant) {
+  if (fixtures::NamesAreCaseBlind()) {
+    GTEST_SKIP() << "a case-blind file system holds only one of these names";
+  }
   fixtures::TempFolder folder;
   fixtures::WritePlayerFile("PLDATA1.DB1", PatternRecords(3));
   fixtures::WritePlayerFile("pldata1.db1", PatternRecords(1));

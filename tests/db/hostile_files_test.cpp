@@ -4,9 +4,7 @@
 // a whole record is never read as one.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +13,7 @@
 #include "faulty_files.h"
 #include "fixtures.h"
 #include "gamedb.h"
+#include "platform_facts.h"
 
 namespace {
 
@@ -314,7 +313,7 @@ TEST_P(FolderInPlaceOfFile, FailsWithThePlatformTextAndCreatesNothing) {
   fs::create_directory(GetParam().name);
   const auto entries = [] {
     std::vector<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(".")) names.push_back(e.path());
+    for (const auto& e : fs::recursive_directory_iterator(".")) names.push_back(e.path().string());
     return names;
   };
   const std::vector<std::string> before = entries();
@@ -330,8 +329,10 @@ TEST_P(FolderInPlaceOfFile, FailsWithThePlatformTextAndCreatesNothing) {
       operation();
       ADD_FAILURE() << "no error for a folder";
     } catch (const gamedb::DbError& e) {
-      EXPECT_EQ(e.FileName(), GetParam().reported);
-      EXPECT_EQ(e.PlatformText(), std::strerror(EISDIR));
+      // A case-blind system finds the folder under the bare name itself.
+      EXPECT_EQ(e.FileName(), fixtures::NamesAreCaseBlind() ? gamedb::TeamFileName
+                                                            : GetParam().reported);
+      EXPECT_EQ(e.PlatformText(), fixtures::FolderInPlaceOfFileText());
     }
   }
   EXPECT_EQ(entries(), before);

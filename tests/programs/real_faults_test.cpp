@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "platform_facts.h"
 
 namespace {
 
@@ -181,16 +182,16 @@ TEST_P(UnwritableFiles, ShowThePlatformTextEndNonZeroAndLeaveEveryFile) {
   const fs::path mountPoint = temp_.Path() / "read-only";
   QString driver = QStringLiteral(PROGRAM_DRIVER);
   QStringList arguments{QString::fromLatin1(program.name)};
-  int error = 0;
+  std::string platformText;  // the platform's own text for the obstacle
   switch (obstacle) {
     case Obstacle::Immutable:
       if (const auto reason = immutable.Set()) GTEST_SKIP() << *reason;
-      error = EPERM;
+      platformText = std::strerror(EPERM);
       break;
     case Obstacle::FolderNamedLikeTheFile:
       fs::remove(data_ / program.firstFile);
       fs::create_directory(data_ / program.firstFile);
-      error = EISDIR;
+      platformText = fixtures::FolderInPlaceOfFileText();
       break;
     case Obstacle::ReadOnlyBindMount: {
       fs::create_directory(mountPoint);
@@ -204,7 +205,7 @@ TEST_P(UnwritableFiles, ShowThePlatformTextEndNonZeroAndLeaveEveryFile) {
       }
       arguments = InReadOnlyBind(data_, mountPoint, QStringList{driver} + arguments);
       driver = QStringLiteral("unshare");
-      error = EROFS;
+      platformText = std::strerror(EROFS);
       break;
     }
   }
@@ -213,7 +214,7 @@ TEST_P(UnwritableFiles, ShowThePlatformTextEndNonZeroAndLeaveEveryFile) {
   const Ended ended = RunProcess(driver, arguments, data_);
   EXPECT_TRUE(ended.normalExit) << "it crashed or hung\n" << ended.out << ended.err;
   EXPECT_NE(ended.status, 0) << ended.out << ended.err;
-  const std::string shown = std::string(program.firstFile) + ": " + std::strerror(error);
+  const std::string shown = std::string(program.firstFile) + ": " + platformText;
   EXPECT_NE(ended.out.find(shown), std::string::npos)
       << "expected \"" << shown << "\"; it showed:\n"
       << ended.out << ended.err;
