@@ -12,6 +12,9 @@ PELORIN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   dpkg-dev desktop-file-utils
+  g++-mingw-w64-x86-64-posix googletest
+  wine wine64
+  nsis zip
 )
 
 # The packages of PELORIN_PACKAGES that are not installed.

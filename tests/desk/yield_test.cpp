@@ -4,12 +4,12 @@
 // has ended.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -41,15 +41,16 @@ class NumberWindow : public QWidget {
 };
 
 // Control back in the event loop once, as when a handler returns and the
-// loop finds nothing more to do. A zero timer rather than a posted quit: the
-// loop must get as far as waiting before it ends.
+// loop finds nothing more to do: it ends when the loop is about to wait. (A
+// zero timer does not get that far on Windows, whose loop runs it without
+// waiting.)
 void ReturnToEventLoop() {
   QEventLoop loop;
-  QTimer idle;
-  idle.setSingleShot(true);
-  QObject::connect(&idle, &QTimer::timeout, &loop, &QEventLoop::quit);
-  idle.start(0);
+  const QMetaObject::Connection idle =
+      QObject::connect(QAbstractEventDispatcher::instance(),
+                       &QAbstractEventDispatcher::aboutToBlock, &loop, &QEventLoop::quit);
   loop.exec();
+  QObject::disconnect(idle);
 }
 
 class YieldTest : public ::testing::Test {
