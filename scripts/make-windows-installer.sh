@@ -25,9 +25,10 @@ stage=$dist/Pelorin-$version
 rm -rf "$stage" && mkdir -p "$stage"
 for program in Pelorin Repairer Prepwell; do
   cp "$tree/$program.exe" "$stage/"
-  x86_64-w64-mingw32-strip "$stage/$program.exe"
 done
 pelorin_copy_windows_dlls "$qt" "$stage"
+# Debian's MinGW runtime DLLs come with their symbols: 24 MB of libstdc++.
+find "$stage" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 
 # The installer's File and Delete lines, one per staged file.
 files=$dist/files.nsh
@@ -35,11 +36,11 @@ files=$dist/files.nsh
   echo '!ifdef INSTALL_FILES'
   (cd "$stage" && find . -type f | sort) | while read -r file; do
     folder=$(dirname "${file#./}")
-    [ "$folder" = . ] && folder= || folder="\\${folder//\//\\}"
+    if [ "$folder" = . ]; then folder=; else folder="\\${folder//\//\\}"; fi
     echo "  SetOutPath \"\$INSTDIR$folder\""
     echo "  File \"$stage/${file#./}\""
   done
-  echo '  SetOutPath "$INSTDIR"'
+  echo "  SetOutPath \"\$INSTDIR\""
   echo '!endif'
   echo '!ifdef UNINSTALL_FILES'
   (cd "$stage" && find . -type f | sort) | while read -r file; do

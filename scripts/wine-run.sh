@@ -68,6 +68,9 @@ export WINEQT_QPA_FONTDIR
 WINEQT_QPA_FONTDIR=$(windows_path /usr/share/fonts/truetype/dejavu)
 # Else QtTest writes to the debugger channel, not to the output.
 export WINEQT_FORCE_STDERR_LOGGING=1
-[ -d "$qt/plugins" ] && export WINEQT_PLUGIN_PATH="$(windows_path "$qt/plugins")"
+if [ -d "$qt/plugins" ]; then
+  WINEQT_PLUGIN_PATH=$(windows_path "$qt/plugins")
+  export WINEQT_PLUGIN_PATH
+fi
 
 exec "$wine" "$@"

@@ -3,8 +3,8 @@
 ; -DOUTFILE=... -DFILES=... pelorin.nsi. STAGE holds the programs and their
 ; DLLs; FILES is an include of File and Delete lines made from it, so that the
 ; uninstaller removes exactly what was installed.
-Unicode true
-!include x64.nsh
+; A 64-bit installer for 64-bit programs: it also runs under a 64-bit-only Wine.
+Target amd64-unicode
 
 Name "Pelorin ${VERSION}"
 OutFile "${OUTFILE}"
@@ -21,18 +21,6 @@ Page directory
 Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
-
-Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_OK|MB_ICONSTOP "Pelorin needs 64-bit Windows."
-    Abort
-  ${EndIf}
-  SetRegView 64
-FunctionEnd
-
-Function un.onInit
-  SetRegView 64
-FunctionEnd
 
 Section "Pelorin"
   SetShellVarContext all
