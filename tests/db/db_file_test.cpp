@@ -16,6 +16,7 @@
 
 #include "fixtures.h"
 #include "gamedb.h"
+#include "layout.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ using gamedb::ScanOutcome;
 using gamedb::ScanStep;
 using gamedb::WriteResult;
 
-constexpr std::size_t PlayerHeader = 632;
-constexpr std::size_t PlayerSize = 193;
+using layout::PlayerHeader;
+using layout::PlayerSize;
 
 // The real calls, with every request recorded and one kind of call made to
 // fail, be interrupted or move fewer bytes than asked.
@@ -137,10 +138,12 @@ std::vector<std::int32_t> ScanAll(gamedb::DbFile& file, ScanStep answer,
 }
 
 TEST(PositionsTest, RecordPositionAndTheFixedPositionsOfTheGame) {
-  EXPECT_EQ(gamedb::TeamFirstPosition.value, 720);
-  EXPECT_EQ(gamedb::TeamRecordSize, 346);
-  EXPECT_EQ(gamedb::PlayerFirstPosition.value, 633);
-  EXPECT_EQ(gamedb::PlayerRecordSize, 193);
+  EXPECT_EQ(gamedb::TeamFirstPosition.value, layout::TeamFirstPosition);
+  EXPECT_EQ(static_cast<std::size_t>(gamedb::TeamRecordSize), layout::TeamSize);
+  EXPECT_EQ(gamedb::TeamRecord::Size, layout::TeamSize);
+  EXPECT_EQ(gamedb::PlayerFirstPosition.value, layout::PlayerFirstPosition);
+  EXPECT_EQ(static_cast<std::size_t>(gamedb::PlayerRecordSize), PlayerSize);
+  EXPECT_EQ(gamedb::PlayerRecord::Size, PlayerSize);
   EXPECT_EQ(gamedb::ByteOffset(Position{1}), 0);
   EXPECT_EQ(gamedb::ByteOffset(Position{633}), 632);
 

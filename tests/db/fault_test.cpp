@@ -21,6 +21,7 @@
 #include "faulty_files.h"
 #include "fixtures.h"
 #include "gamedb.h"
+#include "layout.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ struct World {
   Bytes players2;
 };
 
-constexpr std::size_t TeamHeader = 719;
-constexpr std::size_t PlayerHeader = 632;
+using layout::TeamHeader;
+using layout::PlayerHeader;
 
 struct FileView {
   const char* name;

@@ -15,6 +15,7 @@
 #include "faulty_files.h"
 #include "fixtures.h"
 #include "gamedb.h"
+#include "layout.h"
 
 namespace {
 
@@ -24,10 +25,10 @@ using fixtures::FaultyFiles;
 using fixtures::PlatformCall;
 using gamedb::Position;
 
-constexpr std::size_t TeamHeader = 719;
-constexpr std::size_t PlayerHeader = 632;
-constexpr std::size_t TeamSize = gamedb::TeamRecord::Size;
-constexpr std::size_t PlayerSize = gamedb::PlayerRecord::Size;
+using layout::TeamHeader;
+using layout::PlayerHeader;
+using layout::TeamSize;
+using layout::PlayerSize;
 
 // Every WriteAt the layer made lies inside one whole record of its file.
 void ExpectWritesInsideWholeRecords(const FaultyFiles& files) {
@@ -183,7 +184,8 @@ TEST(OversizedFile, ScansReachTheLastRecordAndFindOnlyTheRealOnes) {
                                             gamedb::SpacePadded("Orgryte", 35), 7, files);
   ASSERT_EQ(club.size(), 3u);
   for (std::size_t k = 0; k < 3; ++k) {
-    EXPECT_EQ(club[k].position.value, 633 + 193 * static_cast<std::int64_t>(playerIndices[k]));
+    const auto offset = static_cast<std::int64_t>(PlayerSize * playerIndices[k]);
+    EXPECT_EQ(club[k].position.value, layout::PlayerFirstPosition + offset);
   }
   std::vector<std::string> named;
   gamedb::FindPlayersByName(
@@ -199,7 +201,8 @@ TEST(OversizedFile, ScansReachTheLastRecordAndFindOnlyTheRealOnes) {
                                       gamedb::NulPadded("Land109999", 35)}));
   const auto last = gamedb::FindTeamByName("Land109999", files);
   ASSERT_TRUE(last.has_value());
-  EXPECT_EQ(last->position.value, 720 + 346 * static_cast<std::int64_t>(teams - 1));
+  EXPECT_EQ(last->position.value,
+            layout::TeamFirstPosition + static_cast<std::int64_t>(TeamSize * (teams - 1)));
 
   for (const fixtures::CallEvent& e : files.Log()) EXPECT_NE(e.call, PlatformCall::WriteAt);
   EXPECT_EQ(fs::file_size(gamedb::PlayerFile1), playersLength);

@@ -12,6 +12,7 @@
 
 #include "fixtures.h"
 #include "gamedb.h"
+#include "layout.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ using gamedb::Position;
 using gamedb::SearchStep;
 using gamedb::WriteResult;
 
-constexpr std::size_t PlayerHeader = 632;
-constexpr std::size_t PlayerSize = 193;
+using layout::PlayerHeader;
+using layout::PlayerSize;
 
 Position PlayerPos(std::size_t index) {
   return gamedb::RecordPosition(gamedb::PlayerFirstPosition, gamedb::PlayerRecordSize,
@@ -76,7 +77,8 @@ class TwoFiles {
   std::vector<Found> Name(const std::vector<gamedb::PlayerRef>& refs) const {
     std::vector<Found> found;
     for (const gamedb::PlayerRef& ref : refs) {
-      const auto index = static_cast<std::size_t>((ref.position.value - 633) / 193);
+      const auto index =
+          static_cast<std::size_t>(ref.position.value - layout::PlayerFirstPosition) / PlayerSize;
       EXPECT_EQ(ref.position.value, PlayerPos(index).value) << "not a record start";
       const auto& records = ref.file == PlayerFile1 ? first_ : second_;
       EXPECT_TRUE(ref.file == PlayerFile1 || ref.file == PlayerFile2) << ref.file;

@@ -11,6 +11,7 @@
 
 #include "fixtures.h"
 #include "gamedb.h"
+#include "layout.h"
 #include "test_text.h"
 
 namespace {
@@ -29,8 +30,8 @@ using gamedb::Position;
 using gamedb::TeamRecord;
 using gamedb::WriteResult;
 
-constexpr std::size_t TeamHeader = 719;
-constexpr std::size_t TeamSize = 346;
+using layout::TeamHeader;
+using layout::TeamSize;
 
 Position TeamPos(std::size_t index) {
   return gamedb::RecordPosition(gamedb::TeamFirstPosition, gamedb::TeamRecordSize,
@@ -66,7 +67,8 @@ std::vector<std::size_t> Indexes(const std::vector<gamedb::TeamRef>& refs,
                                  const std::vector<TeamRecord>& records) {
   std::vector<std::size_t> indexes;
   for (const gamedb::TeamRef& ref : refs) {
-    const auto index = static_cast<std::size_t>((ref.position.value - 720) / 346);
+    const auto index =
+        static_cast<std::size_t>(ref.position.value - layout::TeamFirstPosition) / TeamSize;
     EXPECT_EQ(ref.position.value, TeamPos(index).value) << "not a record start";
     if (index < records.size()) {
       EXPECT_EQ(ref.record, records[index]) << index;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "layout.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(WriteEdits, WritesOnlyTheFlaggedFieldsIntoTheRecordAsItIsNow) {
   const fixtures::Bytes after = fixtures::ReadBytes("pldata2.db1");
   EXPECT_EQ(fixtures::PlayerAt(after, 1), expected);
   for (const std::size_t offset : fixtures::DifferingOffsets(before, after)) {
-    const std::size_t inRecord = offset - 632 - 193;
+    const std::size_t inRecord = offset - layout::PlayerHeader - layout::PlayerSize;
     EXPECT_TRUE(inRecord == field::Caps || (inRecord >= 65 && inRecord < 100)) << offset;
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "layout.h"
 
 namespace {
 
@@ -16,10 +17,10 @@ using gamedb::PlayerRecord;
 using gamedb::PlayerRef;
 using gamedb::Position;
 
-constexpr std::size_t kHeader = 632;
-constexpr std::size_t kRecord = 193;
-constexpr std::size_t kClubOffset = 102;
-constexpr std::size_t kClubWidth = 35;
+using layout::PlayerClubOffset;
+using layout::PlayerClubWidth;
+using layout::PlayerHeader;
+using layout::PlayerSize;
 
 Position PlayerPosition(std::size_t index) {
   return gamedb::RecordPosition(gamedb::PlayerFirstPosition, gamedb::PlayerRecordSize,
@@ -29,13 +30,13 @@ Position PlayerPosition(std::size_t index) {
 // The Club field's bytes of record `index` in a player file's bytes.
 std::vector<std::size_t> ClubOffsetsOf(std::size_t index) {
   std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < kClubWidth; ++i) {
-    offsets.push_back(kHeader + index * kRecord + kClubOffset + i);
+  for (std::size_t i = 0; i < PlayerClubWidth; ++i) {
+    offsets.push_back(PlayerHeader + index * PlayerSize + PlayerClubOffset + i);
   }
   return offsets;
 }
 
-std::string NulPadded(std::string_view text) { return gamedb::NulPadded(text, kClubWidth); }
+std::string NulPadded(std::string_view text) { return gamedb::NulPadded(text, PlayerClubWidth); }
 
 // Every offset at which the files differ lies in the Club field of `index`.
 void ExpectOnlyClubOf(std::size_t index, const Bytes& before, const Bytes& after) {

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "about_box.h"
+#include "layout.h"
 #include "main_menu_driver.h"
 #include "team_window.h"
 #include "trade_window.h"
@@ -22,8 +23,8 @@ using fixtures::DialogCall;
 using pelorin_test::Child;
 using pelorin_test::Entries;
 
-constexpr std::size_t kPlayerHeader = 632;
-constexpr std::size_t kPlayerSize = 193;
+using layout::PlayerHeader;
+using layout::PlayerSize;
 
 gamedb::TeamRecord Detailed(std::string_view teamName, std::string_view shortName,
                             std::string_view nation, std::string_view stadium) {
@@ -52,7 +53,7 @@ gamedb::PlayerRecord Footballer(std::string_view first, std::string_view last,
 
 // Where a byte of a player file lies: record index and offset inside it.
 std::pair<std::size_t, std::size_t> PlayerByte(std::size_t fileOffset) {
-  return {(fileOffset - kPlayerHeader) / kPlayerSize, (fileOffset - kPlayerHeader) % kPlayerSize};
+  return {(fileOffset - PlayerHeader) / PlayerSize, (fileOffset - PlayerHeader) % PlayerSize};
 }
 
 class TeamWindowTest : public ::testing::Test, public pelorin_test::Session {

@@ -11,6 +11,7 @@
 
 #include "about_box.h"
 #include "desk.h"
+#include "layout.h"
 #include "main_menu_driver.h"
 #include "team_window.h"
 
@@ -26,10 +27,10 @@ using pelorin_test::Child;
 using pelorin_test::ClickEntry;
 using pelorin_test::Entries;
 
-constexpr std::size_t kPlayerHeader = 632;
-constexpr std::size_t kPlayerSize = 193;
-constexpr std::size_t kClubOffset = 102;
-constexpr std::size_t kClubWidth = 35;
+using layout::PlayerClubOffset;
+using layout::PlayerClubWidth;
+using layout::PlayerHeader;
+using layout::PlayerSize;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -58,11 +59,11 @@ PlayerRecord PlayerWithRawClub(std::string_view firstName, std::string_view last
 // now holds the club NUL-filled.
 void ExpectOnlyClubRewritten(const Bytes& before, const Bytes& after, std::size_t index,
                              std::string_view club) {
-  const std::size_t first = kPlayerHeader + index * kPlayerSize + kClubOffset;
+  const std::size_t first = PlayerHeader + index * PlayerSize + PlayerClubOffset;
   for (const std::size_t offset : fixtures::DifferingOffsets(before, after)) {
-    EXPECT_TRUE(offset >= first && offset < first + kClubWidth) << "byte " << offset;
+    EXPECT_TRUE(offset >= first && offset < first + PlayerClubWidth) << "byte " << offset;
   }
-  EXPECT_EQ(fixtures::PlayerAt(after, index).Club(), gamedb::NulPadded(club, kClubWidth));
+  EXPECT_EQ(fixtures::PlayerAt(after, index).Club(), gamedb::NulPadded(club, PlayerClubWidth));
 }
 
 class TradeWindowTest : public pelorin_test::MainMenuTest {

@@ -8,6 +8,7 @@
 
 #include "fault_loop.h"
 #include "fixtures.h"
+#include "layout.h"
 #include "player_edit.h"
 #include "player_move.h"
 
@@ -19,7 +20,7 @@ using gamedb::PlayerFile1;
 using gamedb::PlayerFile2;
 using gamedb::PlayerRecord;
 
-constexpr std::size_t PlayerHeader = 632;
+using layout::PlayerHeader;
 
 PlayerRecord Row(std::string_view first, std::string_view last, std::string_view club,
                  std::size_t seed) {

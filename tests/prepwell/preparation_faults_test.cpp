@@ -8,6 +8,7 @@
 
 #include "fault_loop.h"
 #include "fixtures.h"
+#include "layout.h"
 #include "preparation.h"
 
 namespace {
@@ -18,8 +19,8 @@ using fixtures::WrittenRange;
 using gamedb::PlayerFile2;
 using gamedb::TeamFileName;
 
-constexpr std::size_t TeamHeader = 719;
-constexpr std::size_t PlayerHeader = 632;
+using layout::TeamHeader;
+using layout::PlayerHeader;
 // The record the new club is written into, and the one whose short name is
 // cleared.
 constexpr std::size_t NewClubIndex = 1056;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "layout.h"
 #include "qt_printers.h"
 #include "scripted_dialogs.h"
 #include "test_text.h"
@@ -56,8 +57,10 @@ std::vector<PlayerRecord> Players() {
 // records corrected, every other byte as before.
 Bytes WithClubsCorrected(Bytes file) {
   const std::string corrected = std::string("IFK Norrkoping").append(21, '\0');
-  for (const std::ptrdiff_t record : {0, 1}) {
-    std::copy(corrected.begin(), corrected.end(), file.begin() + 632 + record * 193 + 102);
+  for (const std::size_t record : {0u, 1u}) {
+    const std::size_t club =
+        layout::PlayerHeader + record * layout::PlayerSize + layout::PlayerClubOffset;
+    std::copy(corrected.begin(), corrected.end(), file.begin() + static_cast<std::ptrdiff_t>(club));
   }
   return file;
 }
@@ -193,7 +196,7 @@ TEST_F(PrepareWindowTest, ATeamFileTooShortChangesNothingTellsWhyAndEndsWithFail
   const Case cases[] = {
       {"missing team file", false, 0, true},
       {"empty team file", true, 0, false},
-      {"one byte short", true, 719 + 1056 * 346 + 345, true},
+      {"one byte short", true, layout::TeamHeader + 1057 * layout::TeamSize - 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

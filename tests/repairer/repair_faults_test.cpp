@@ -8,6 +8,7 @@
 
 #include "fault_loop.h"
 #include "fixtures.h"
+#include "layout.h"
 #include "repair_pass.h"
 #include "test_text.h"
 
@@ -20,7 +21,7 @@ using gamedb::PlayerFile2;
 using gamedb::PlayerRecord;
 namespace field = gamedb::player_field;
 
-constexpr std::size_t PlayerHeader = 632;
+using layout::PlayerHeader;
 
 // A record as an early release left it: Club and Nationality padded with
 // spaces (or, `clean`, already NUL-padded).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "layout.h"
 #include "test_text.h"
 
 namespace {
@@ -110,7 +111,8 @@ TEST(RepairPass, ASecondRunChangesNoByte) {
 }
 
 TEST(RepairPass, FilesWithoutACompleteRecordAreLeftAsTheyAre) {
-  for (const std::size_t size : {std::size_t{0}, std::size_t{632}, std::size_t{632 + 192}}) {
+  constexpr std::size_t partRecord = layout::PlayerHeader + layout::PlayerSize - 1;
+  for (const std::size_t size : {std::size_t{0}, layout::PlayerHeader, partRecord}) {
     SCOPED_TRACE("file of " + std::to_string(size) + " bytes");
     fixtures::TempFolder folder;
     Bytes bytes(size, std::uint8_t{' '});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "layout.h"
 #include "qt_printers.h"
 #include "scripted_dialogs.h"
 #include "test_text.h"
@@ -51,7 +52,7 @@ bool Repaired(const PlayerRecord& r) {
 // repaired records followed by untouched ones.
 int RepairedPrefix(const std::filesystem::path& path) {
   const Bytes bytes = fixtures::ReadBytes(path);
-  const std::size_t records = (bytes.size() - 632) / 193;
+  const std::size_t records = (bytes.size() - layout::PlayerHeader) / layout::PlayerSize;
   std::size_t done = 0;
   while (done < records && Repaired(fixtures::PlayerAt(bytes, done))) ++done;
   for (std::size_t i = done; i < records; ++i) {
@@ -169,7 +170,8 @@ TEST_F(RepairWindowTest, AClickRepairsBothFilesAndTellsAfterEachThenEnds) {
   EXPECT_EQ(Child<desk::Label>("lblExplain")->text(), kStartedText);
   ExpectPlacedAndWhole(*Child<desk::Label>("lblExplain"), {8, 8, 273, 57});
   ExpectPlacedAndWhole(*Child<desk::Label>("lblExplain2"), {8, 72, 185, 65});
-  EXPECT_EQ(fixtures::ReadBytes("pldata2.db1").size(), 632u + 2 * 193 + 40);
+  EXPECT_EQ(fixtures::ReadBytes("pldata2.db1").size(),
+            layout::PlayerHeader + 2 * layout::PlayerSize + 40);
   EXPECT_EQ(fixtures::ReadBytes("tmdata.db1"), team);
 }
 
@@ -194,13 +196,14 @@ TEST_F(RepairWindowTest, TheCounterStartsAtEachFilesNumberAndGoesNegative) {
 }
 
 TEST_F(RepairWindowTest, MissingAndShortFilesAreLeftAloneAndBothBoxesStillShow) {
-  fixtures::WriteBytes("pldata2.db1", Bytes(632 + 192, ' '));
+  const Bytes partRecord(layout::PlayerHeader + layout::PlayerSize - 1, ' ');
+  fixtures::WriteBytes("pldata2.db1", partRecord);
   Click();
   ASSERT_EQ(dialogs.Calls().size(), 2u);
   EXPECT_EQ(dialogs.Calls()[0].text, kFirstBoxText);
   EXPECT_EQ(dialogs.Calls()[1].text, kSecondBoxText);
   EXPECT_EQ(std::filesystem::file_size("pldata1.db1"), 0u);  // created empty on opening
-  EXPECT_EQ(fixtures::ReadBytes("pldata2.db1"), Bytes(632 + 192, ' '));
+  EXPECT_EQ(fixtures::ReadBytes("pldata2.db1"), partRecord);
   EXPECT_FALSE(std::filesystem::exists("tmdata.db1"));
   EXPECT_EQ(LblLeft()->text(), QString());
   EXPECT_EQ(finished.count(), 1);
