@@ -5,7 +5,7 @@
 
 #include "first_window_probe.h"
 #include "guard.h"
-#include "desk.h"
+#include "yield.h"
 
 namespace desk {
 

@@ -1,14 +1,27 @@
-// The closing flag that the team and trade windows share, and the yield that
-// checks it.
+// Yielding to the event loop in the middle of an operation, and the one way
+// an operation checks afterwards that its window is still there.
 #pragma once
 
 #include <QPointer>
 
-#include "desk.h"
+namespace desk {
 
-namespace pelorin {
+// Chooses Qt's own event dispatcher over GLib's; call it before the
+// application is made (RunProgram does). The windows yield once per record,
+// and one pass of GLib's loop costs about twice one of Qt's own (1.7 against
+// 0.8 µs on the benchmarks' machine), more than reading a team record.
+// Nothing in the programs needs GLib's loop (they open no native file
+// dialog). A QT_NO_GLIB the user has set already is left as it is.
+void UseQtEventDispatcher();
 
-// Set once the window is being closed; an operation paused in a yield stops
+// Lets the event loop process what is waiting: input, timers, repaints.
+// After it an operation must check that its window still exists
+// (YieldStillOpen). Input is taken at every yield; a window repaints at most
+// once per frame (16 ms) during yields, and always once more when the
+// operation has ended.
+void YieldToEvents();
+
+// Set once a window is being closed; an operation paused in a yield stops
 // when it sees it.
 class ClosingFlag {
  public:
@@ -23,8 +36,8 @@ class ClosingFlag {
 // closed meanwhile: the operation must stop and touch nothing of it.
 template <class Window>
 [[nodiscard]] bool YieldStillOpen(const QPointer<Window>& self) {
-  desk::YieldToEvents();
+  YieldToEvents();
   return self && !self->IsClosing();
 }
 
-}  // namespace pelorin
+}  // namespace desk

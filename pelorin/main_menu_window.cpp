@@ -18,25 +18,6 @@ namespace {
 
 constexpr std::size_t CountryWidth = 35;
 
-// The bytes of a country as the files hold it. The labels only ever show
-// texts that FromCp1252 made, so the conversion back cannot fail.
-std::string FileText(const QString& shown) { return desk::ToCp1252(shown).value_or(std::string()); }
-
-QLabel* Caption(const QString& text, const char* objectName, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  desk::Name(label, objectName);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-// A label that shows a chosen country as the file spells it (plain text, as
-// every desk::Label).
-desk::Label* ChoiceLabel(const char* objectName, QWidget* parent) {
-  auto* label = new desk::Label(parent);
-  desk::Name(label, objectName);
-  return label;
-}
-
 }  // namespace
 
 MainMenuWindow::MainMenuWindow(PelorinApp& app) : app_(app) {
@@ -44,6 +25,7 @@ MainMenuWindow::MainMenuWindow(PelorinApp& app) : app_(app) {
   setWindowTitle("Main Menu - Choose countries involved");
   CreateControls();
   CreateMenus();
+  ConnectEvents();
   resize(desk::Twips(8400), desk::Twips(5700));
 }
 
@@ -51,95 +33,84 @@ void MainMenuWindow::CreateControls() {
   auto* central = new QWidget(this);
   setCentralWidget(central);
 
-  lblTitle = Caption("The Pelorin", "lblTitle", central);
-  QFont titleFont = lblTitle->font();
-  titleFont.setPointSize(20);
-  titleFont.setBold(true);
-  lblTitle->setFont(titleFont);
-  Label3 = Caption("32-bit", "Label3", central);
-  Label1 = Caption("Country FROM", "Label1", central);
-  Label2 = Caption("Country TO", "Label2", central);
+  auto* title = desk::MakeLabel<QLabel>(central, "lblTitle", "The Pelorin");
+  desk::SetPointSize(title, 20);
+  desk::SetBold(title);
+  auto* edition = desk::MakeLabel<QLabel>(central, "Label3", "32-bit");
+  auto* fromCountryCaption = desk::MakeLabel<QLabel>(central, "Label1", "Country FROM");
+  auto* toCountryCaption = desk::MakeLabel<QLabel>(central, "Label2", "Country TO");
 
-  lstFromCountry = new desk::ListBox(true, central);
-  desk::Name(lstFromCountry, "lstFromCountry", Label1->text());
-  Label1->setBuddy(lstFromCountry);
-  lstCountry2 = new desk::ListBox(true, central);
-  desk::Name(lstCountry2, "lstCountry2", Label2->text());
-  Label2->setBuddy(lstCountry2);
-  lstFromCountry->setEnabled(false);
-  lstCountry2->setEnabled(false);
+  fromCountryList_ =
+      desk::MakeList(central, true, "lstFromCountry", fromCountryCaption->text());
+  fromCountryCaption->setBuddy(fromCountryList_);
+  toCountryList_ = desk::MakeList(central, true, "lstCountry2", toCountryCaption->text());
+  toCountryCaption->setBuddy(toCountryList_);
+  fromCountryList_->setEnabled(false);
+  toCountryList_->setEnabled(false);
 
-  Label5 = Caption("From", "Label5", central);
-  lblFromCountry = ChoiceLabel("lblFromCountry", central);
-  Label6 = Caption("To", "Label6", central);
-  lblCountry2 = ChoiceLabel("lblCountry2", central);
+  auto* fromCaption = desk::MakeLabel<QLabel>(central, "Label5", "From");
+  fromCountryLabel_ = desk::MakeLabel(central, "lblFromCountry");
+  auto* toCaption = desk::MakeLabel<QLabel>(central, "Label6", "To");
+  toCountryLabel_ = desk::MakeLabel(central, "lblCountry2");
 
-  cmdTrade = new QPushButton("&Trade", central);
-  desk::Name(cmdTrade, "cmdTrade");
-  cmdTrade->setEnabled(false);
+  tradeButton_ = new QPushButton("&Trade", central);
+  desk::Name(tradeButton_, "cmdTrade");
+  tradeButton_->setEnabled(false);
 
   auto* choice = new QVBoxLayout;
   choice->addStretch();
-  choice->addWidget(Label5, 0, Qt::AlignHCenter);
-  choice->addWidget(lblFromCountry, 0, Qt::AlignHCenter);
+  choice->addWidget(fromCaption, 0, Qt::AlignHCenter);
+  choice->addWidget(fromCountryLabel_, 0, Qt::AlignHCenter);
   choice->addSpacing(desk::Twips(480));
-  choice->addWidget(Label6, 0, Qt::AlignHCenter);
-  choice->addWidget(lblCountry2, 0, Qt::AlignHCenter);
+  choice->addWidget(toCaption, 0, Qt::AlignHCenter);
+  choice->addWidget(toCountryLabel_, 0, Qt::AlignHCenter);
   choice->addStretch();
 
   auto* layout = new QGridLayout(central);
   layout->setContentsMargins(desk::Twips(240), desk::Twips(120), desk::Twips(240),
                              desk::Twips(240));
-  layout->addWidget(lblTitle, 0, 0, 1, 3, Qt::AlignHCenter);
-  layout->addWidget(Label3, 1, 0, 1, 3, Qt::AlignHCenter);
-  layout->addWidget(Label1, 2, 0);
-  layout->addWidget(Label2, 2, 2);
-  layout->addWidget(lstFromCountry, 3, 0);
+  layout->addWidget(title, 0, 0, 1, 3, Qt::AlignHCenter);
+  layout->addWidget(edition, 1, 0, 1, 3, Qt::AlignHCenter);
+  layout->addWidget(fromCountryCaption, 2, 0);
+  layout->addWidget(toCountryCaption, 2, 2);
+  layout->addWidget(fromCountryList_, 3, 0);
   layout->addLayout(choice, 3, 1);
-  layout->addWidget(lstCountry2, 3, 2);
-  layout->addWidget(cmdTrade, 4, 0, 1, 3, Qt::AlignHCenter);
+  layout->addWidget(toCountryList_, 3, 2);
+  layout->addWidget(tradeButton_, 4, 0, 1, 3, Qt::AlignHCenter);
   layout->setColumnMinimumWidth(1, desk::Twips(2700));
   layout->setColumnStretch(0, 1);
   layout->setColumnStretch(2, 1);
   layout->setRowStretch(3, 1);
-
-  connect(lstFromCountry, &desk::ListBox::chosen, this, &MainMenuWindow::FromCountryChosen);
-  connect(lstCountry2, &desk::ListBox::chosen, this, &MainMenuWindow::ToCountryChosen);
-  connect(lblFromCountry, &desk::Label::textChangedTo, this, &MainMenuWindow::ApplyTradeRule);
-  connect(lblCountry2, &desk::Label::textChangedTo, this, &MainMenuWindow::ApplyTradeRule);
-  connect(cmdTrade, &QPushButton::clicked, this, &MainMenuWindow::Trade);
 }
 
 void MainMenuWindow::CreateMenus() {
-  auto item = [this](QMenu* menu, const QString& caption, const char* objectName,
-                     void (MainMenuWindow::*handler)(), QKeySequence shortcut = {}) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(objectName);
-    action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, handler);
-    return action;
-  };
+  QMenu* file = desk::AddMenu(menuBar(), "mnyFile", "&File");
+  setPathAction_ = desk::AddAction(file, "mnyFileSetPath", "&Set Path", Qt::Key_F1);
+  loadCountriesAction_ =
+      desk::AddAction(file, "mnyLoadCountries", "Load &Countries", Qt::Key_F2);
+  viewTeamAction_ = desk::AddAction(file, "mnyFileViewTeam", "View &Team", Qt::Key_F3);
+  viewTeamAction_->setEnabled(false);
+  findPlayerAction_ = desk::AddAction(file, "mnyFind", "Find Player", Qt::Key_F4);
+  file->addSeparator();
+  quitAction_ = desk::AddAction(file, "mnyFileQuit", "&Quit");
 
-  mnyFile = menuBar()->addMenu("&File");
-  mnyFile->setObjectName("mnyFile");
-  mnyFileSetPath =
-      item(mnyFile, "&Set Path", "mnyFileSetPath", &MainMenuWindow::SetPath, Qt::Key_F1);
-  mnyLoadCountries = item(mnyFile, "Load &Countries", "mnyLoadCountries",
-                          &MainMenuWindow::LoadCountries, Qt::Key_F2);
-  mnyFileViewTeam =
-      item(mnyFile, "View &Team", "mnyFileViewTeam", &MainMenuWindow::ViewTeam, Qt::Key_F3);
-  mnyFileViewTeam->setEnabled(false);
-  mnyFind = item(mnyFile, "Find Player", "mnyFind", &MainMenuWindow::FindPlayer, Qt::Key_F4);
-  mnyFile->addSeparator();
-  mnyFileQuit = mnyFile->addAction("&Quit");
-  mnyFileQuit->setObjectName("mnyFileQuit");
-  connect(mnyFileQuit, &QAction::triggered, &app_, &PelorinApp::Quit);
+  QMenu* other = desk::AddMenu(menuBar(), "mnyOther", "&Other Stuff");
+  aboutAction_ = desk::AddAction(other, "mnyOtherAbout", "&About");
+}
 
-  mnyOther = menuBar()->addMenu("&Other Stuff");
-  mnyOther->setObjectName("mnyOther");
-  mnyOtherAbout = mnyOther->addAction("&About");
-  mnyOtherAbout->setObjectName("mnyOtherAbout");
-  connect(mnyOtherAbout, &QAction::triggered, &app_, &PelorinApp::ShowAbout);
+void MainMenuWindow::ConnectEvents() {
+  connect(fromCountryList_, &desk::ListBox::chosen, this, &MainMenuWindow::FromCountryChosen);
+  connect(toCountryList_, &desk::ListBox::chosen, this, &MainMenuWindow::ToCountryChosen);
+  connect(fromCountryLabel_, &desk::Label::textChangedTo, this, &MainMenuWindow::ApplyTradeRule);
+  connect(toCountryLabel_, &desk::Label::textChangedTo, this, &MainMenuWindow::ApplyTradeRule);
+  connect(tradeButton_, &QPushButton::clicked, this, &MainMenuWindow::Trade);
+
+  connect(setPathAction_, &QAction::triggered, this, &MainMenuWindow::SetPath);
+  connect(loadCountriesAction_, &QAction::triggered, this, &MainMenuWindow::LoadCountries);
+  connect(viewTeamAction_, &QAction::triggered, this, &MainMenuWindow::ViewTeam);
+  connect(findPlayerAction_, &QAction::triggered, this, &MainMenuWindow::FindPlayer);
+  connect(quitAction_, &QAction::triggered, &app_, &PelorinApp::Quit);
+  connect(aboutAction_, &QAction::triggered, &app_, &PelorinApp::ShowAbout);
 }
 
 void MainMenuWindow::SetPath() {
@@ -151,49 +122,48 @@ void MainMenuWindow::SetPath() {
 }
 
 void MainMenuWindow::LoadCountries() {
-  lstFromCountry->clear();
-  lstCountry2->clear();
-  gamedb::DbFile file = gamedb::OpenDbFile(gamedb::TeamFileName);
-  mnyLoadCountries->setEnabled(false);
-  cmdTrade->setEnabled(false);
+  fromCountryList_->clear();
+  toCountryList_->clear();
+  loadCountriesAction_->setEnabled(false);
+  tradeButton_->setEnabled(false);
 
   // The user may quit during a yield; from then on neither this window nor
   // its members may be touched.
-  PelorinApp& app = app_;
   const QPointer<MainMenuWindow> self(this);
-  auto gone = [&] { return !self || app.IsQuitting(); };
-  (void)gamedb::ScanTeams(
-      file, gamedb::TeamFirstPosition, [&](const gamedb::TeamRecord& record, gamedb::Position) {
-        if (gamedb::IsCountry(record)) {
-          const QString name = desk::FromCp1252(gamedb::VisibleText(record.TeamName()));
-          lstFromCountry->AddEntry(name);
-          lstCountry2->AddEntry(name);
-        }
-        desk::YieldToEvents();
-        return gone() ? gamedb::ScanStep::Stop : gamedb::ScanStep::Next;
-      });
-  gamedb::CloseDbFile(file);
-  if (gone()) return;
+  bool open = true;
+  (void)gamedb::ListCountries(gamedb::RealPlatformFiles(), [&](const std::string* country) {
+    if (country) {
+      const QString name = desk::Shown(*country);
+      fromCountryList_->AddEntry(name);
+      toCountryList_->AddEntry(name);
+    }
+    open = desk::YieldStillOpen(self);
+    return open ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+  });
+  if (!open) return;
 
-  // cmdTrade stays disabled until one of the two labels changes.
-  mnyLoadCountries->setEnabled(true);
-  lstFromCountry->setEnabled(true);
-  lstCountry2->setEnabled(true);
+  // The Trade button stays disabled until one of the two labels changes.
+  loadCountriesAction_->setEnabled(true);
+  fromCountryList_->setEnabled(true);
+  toCountryList_->setEnabled(true);
 }
 
 void MainMenuWindow::FromCountryChosen(int row) {
-  lblFromCountry->setText(lstFromCountry->EntryText(row));
-  mnyFileViewTeam->setEnabled(true);
+  fromCountryLabel_->SetTextAndNotify(fromCountryList_->EntryText(row));
+  viewTeamAction_->setEnabled(true);
 }
 
-void MainMenuWindow::ToCountryChosen(int row) { lblCountry2->setText(lstCountry2->EntryText(row)); }
+void MainMenuWindow::ToCountryChosen(int row) {
+  toCountryLabel_->SetTextAndNotify(toCountryList_->EntryText(row));
+}
 
 void MainMenuWindow::ApplyTradeRule() {
-  cmdTrade->setEnabled(!lblFromCountry->text().isEmpty() && !lblCountry2->text().isEmpty());
+  tradeButton_->setEnabled(!fromCountryLabel_->text().isEmpty() &&
+                           !toCountryLabel_->text().isEmpty());
 }
 
 void MainMenuWindow::Trade() {
-  if (lblFromCountry->text().isEmpty() || lblCountry2->text().isEmpty()) {
+  if (fromCountryLabel_->text().isEmpty() || toCountryLabel_->text().isEmpty()) {
     app_.Dialogs().Tell(this,
                         "You have to select two countries, if you want to trade \r"
                         "within a country, please choose that country twice",
@@ -201,24 +171,24 @@ void MainMenuWindow::Trade() {
     return;
   }
   AppState& state = app_.State();
-  state.FromCountry = gamedb::SpacePadded(FileText(lblFromCountry->text()), CountryWidth);
-  state.ToCountry = gamedb::SpacePadded(FileText(lblCountry2->text()), CountryWidth);
+  state.fromCountry =
+      gamedb::SpacePadded(desk::FileText(fromCountryLabel_->text()), CountryWidth);
+  state.toCountry = gamedb::SpacePadded(desk::FileText(toCountryLabel_->text()), CountryWidth);
 
-  PelorinApp& app = app_;
   const QPointer<MainMenuWindow> self(this);
-  app.LoadTradeWindow();
-  desk::YieldToEvents();
+  app_.LoadTradeWindow();
   // Were the trade window closed meanwhile, hiding the main menu would leave
   // no window to work in.
-  if (!self || app.IsQuitting() || app.Trade() == nullptr) return;
+  if (!desk::YieldStillOpen(self) || app_.Trade() == nullptr) return;
   hide();
 }
 
 void MainMenuWindow::ViewTeam() {
-  if (lblFromCountry->text().isEmpty()) return;
+  if (fromCountryLabel_->text().isEmpty()) return;
   AppState& state = app_.State();
-  state.FromCountry = gamedb::SpacePadded(FileText(lblFromCountry->text()), CountryWidth);
-  state.PrefixLength = CountryPrefixRule(state.FromCountry);
+  state.fromCountry =
+      gamedb::SpacePadded(desk::FileText(fromCountryLabel_->text()), CountryWidth);
+  state.prefixLength = CountryPrefixRule(state.fromCountry);
   app_.ShowTeamWindow();
 }
 

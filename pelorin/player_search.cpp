@@ -48,7 +48,7 @@ void RunPlayerSearch(QWidget* parent, desk::Dialogs& dialogs) {
   gamedb::FindPlayersByName(*entry, [&](const gamedb::PlayerRef& found) {
     const desk::Answer answer =
         dialogs.AskYesNoCancel(parent, FoundMessage(found.record), "Player Found");
-    return answer == desk::Answer::Yes ? gamedb::SearchStep::GoOn : gamedb::SearchStep::Stop;
+    return answer == desk::Answer::Yes ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
   });
 }
 

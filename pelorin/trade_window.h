@@ -3,11 +3,13 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
-#include "closing_window.h"
 #include "gamedb.h"
+#include "yield.h"
 
 class QAction;
 class QPushButton;
@@ -21,14 +23,14 @@ namespace pelorin {
 
 class PelorinApp;
 
-class TradeWindow : public QMainWindow, public ClosingFlag {
+class TradeWindow : public QMainWindow, public desk::ClosingFlag {
   Q_OBJECT
  public:
   explicit TradeWindow(PelorinApp& app);
   // The window load: shows the window, then fills both club lists.
   void Load();
 
-  // The records behind the lines of lstPlayers, line by line.
+  // The records behind the lines of the player list, line by line.
   [[nodiscard]] const std::vector<gamedb::PlayerRef>& Roster() const { return roster_; }
 
  private:
@@ -36,7 +38,7 @@ class TradeWindow : public QMainWindow, public ClosingFlag {
   void CreateMenus();
   void ConnectEvents();
 
-  void RosterLoad(int row);
+  void LoadRoster(int row);
   void ChoosePlayer(int row);
   void ChooseToClub(int row);
   void MovePlayer();
@@ -49,42 +51,41 @@ class TradeWindow : public QMainWindow, public ClosingFlag {
   void ToClubChanged(const QString& text);
   void FromClubChanged(const QString& text);
 
-  // lstPlayers and the roster change together, so that line k is always
-  // roster entry k.
+  // Lists the club's players of both files, yielding before each one it
+  // adds, as `entryOf` words them. False when the window went meanwhile.
+  [[nodiscard]] bool ListPlayers(const gamedb::PlayerFilePair& files, std::string_view key,
+                                 std::size_t n,
+                                 const std::function<QString(const gamedb::PlayerRef&)>& entryOf);
+  // The player list and the roster change together, so that line k is
+  // always roster entry k.
   void ClearPlayers();
   void AddPlayer(const QString& entry, gamedb::PlayerRef player);
 
   PelorinApp& app_;
 
   std::vector<gamedb::PlayerRef> roster_;
-  // The player whose name lblPlayerName shows, as chosen: a later listing
-  // that refills the roster does not change whom a Confirm moves.
+  // The player whose name the player label shows, as chosen: a later
+  // listing that refills the roster does not change whom a Confirm moves.
   std::optional<gamedb::PlayerRef> chosenPlayer_;
 
-  desk::Label* Label2 = nullptr;
-  desk::Label* Label5 = nullptr;
-  desk::ListBox* lstClubs = nullptr;
-  desk::Label* Label6 = nullptr;
-  desk::ListBox* lstClubs2 = nullptr;
-  desk::Label* Label1 = nullptr;
-  desk::Label* lblPlayerName = nullptr;
-  desk::Label* Label3 = nullptr;
-  desk::Label* lblFromClub = nullptr;
-  desk::Label* Label4 = nullptr;
-  desk::Label* lblToClub = nullptr;
-  desk::Label* lblWorking = nullptr;
-  desk::Label* Label7 = nullptr;
-  desk::ListBox* lstPlayers = nullptr;
-  QPushButton* cmdMove = nullptr;
-  desk::Label* lblTemp = nullptr;
+  desk::ListBox* fromClubList_ = nullptr;
+  desk::ListBox* toClubList_ = nullptr;
+  desk::Label* playerNameLabel_ = nullptr;
+  desk::Label* fromClubLabel_ = nullptr;
+  desk::Label* toClubLabel_ = nullptr;
+  desk::Label* workingLabel_ = nullptr;
+  desk::ListBox* playerList_ = nullptr;
+  QPushButton* confirmButton_ = nullptr;
+  // The roster load passes each last name through it; it is never shown.
+  desk::Label* lastNameLabel_ = nullptr;
 
-  QAction* mnyfrmTvaFileUpdate = nullptr;
-  QAction* mnyfrmTvaFileSave = nullptr;
-  QAction* mnyfrm2FileBack = nullptr;
-  QAction* mnyMovePlayers = nullptr;
-  QAction* mnyModeView = nullptr;
-  QAction* mnyfrmTvaCuntryPlayers = nullptr;
-  QAction* mnyfrmTvaAbout = nullptr;
+  QAction* updatePageAction_ = nullptr;
+  QAction* saveRostersAction_ = nullptr;
+  QAction* backToMainMenuAction_ = nullptr;
+  QAction* moveModeAction_ = nullptr;
+  QAction* viewTeamsAction_ = nullptr;
+  QAction* countryPlayersAction_ = nullptr;
+  QAction* aboutAction_ = nullptr;
 };
 
 }  // namespace pelorin

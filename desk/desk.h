@@ -1,0 +1,9 @@
+// What the three programs share on the window side, in one include: the code
+// page, yielding, the label, the control kit.
+#pragma once
+
+#include "code_page.h"
+#include "controls.h"
+#include "label.h"
+#include "list_box.h"
+#include "yield.h"
