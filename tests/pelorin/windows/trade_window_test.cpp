@@ -23,6 +23,8 @@ using fixtures::Team;
 using gamedb::PlayerRecord;
 using gamedb::TeamRecord;
 using pelorin_test::Child;
+using window_driver::ClickRow;
+using window_driver::DoubleClickEntry;
 using pelorin_test::ClickEntry;
 using pelorin_test::Entries;
 
@@ -97,19 +99,6 @@ class TradeWindowTest : public pelorin_test::MainMenuTest {
   }
   [[nodiscard]] QPushButton* ConfirmButton() const { return Child<QPushButton>(window, "cmdMove"); }
   [[nodiscard]] QAction* Action(const char* name) const { return Child<QAction>(window, name); }
-
-  static void DoubleClickEntry(desk::ListBox* list, const QString& text) {
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
-    list->scrollToItem(found.front());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                       list->visualItemRect(found.front()).center());
-  }
-  static void ClickRow(desk::ListBox* list, int row) {
-    list->scrollToItem(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
-  }
 
   void LoadRoster(const QString& club) { DoubleClickEntry(FromClubs(), club); }
   void Confirm() { QTest::mouseClick(ConfirmButton(), Qt::LeftButton); }
