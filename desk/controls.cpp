@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 namespace desk {
@@ -17,6 +18,21 @@ ListBox* MakeList(QWidget* parent, bool sorted, const char* name, const QString&
   auto* list = new ListBox(sorted, parent);
   Name(list, name, caption);
   return list;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
+  auto* button = new QPushButton(caption, parent);
+  Name(button, name);
+  return button;
+}
+
+QPushButton* MakeOnlyButton(QWidget* parent, const char* name, const QString& caption,
+                            const QRect& placeInTwips) {
+  QPushButton* button = MakeButton(parent, name, caption);
+  button->setGeometry(Twips(placeInTwips));
+  button->setAutoDefault(true);
+  button->setFocus();
+  return button;
 }
 
 QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption) {

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QKeySequence>
+#include <QRect>
 #include <QString>
 
 #include "label.h"
@@ -12,12 +13,16 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QPushButton;
 class QWidget;
 
 namespace desk {
 
 // Twips (1/1440 inch) to device-independent pixels at 96 DPI.
 [[nodiscard]] constexpr int Twips(int twips) { return twips / 15; }
+[[nodiscard]] inline QRect Twips(const QRect& place) {
+  return {Twips(place.x()), Twips(place.y()), Twips(place.width()), Twips(place.height())};
+}
 
 // Gives a control its given name (none for nullptr) as objectName and, for lists, combo boxes
 // and text boxes, the caption of the label that introduces it as accessible
@@ -40,6 +45,13 @@ LabelType* MakeLabel(QWidget* parent, const char* name, const QString& text = {}
 // A list box with its given name and, as accessible name, the caption of the
 // label that introduces it.
 ListBox* MakeList(QWidget* parent, bool sorted, const char* name, const QString& caption);
+
+// A push button with its given name.
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption);
+// The one button of a small window, at its place in twips, with the focus;
+// Enter presses it as well as Space.
+QPushButton* MakeOnlyButton(QWidget* parent, const char* name, const QString& caption,
+                            const QRect& placeInTwips);
 
 // A menu of the menu bar, and an item of a menu, with their given names.
 QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption);

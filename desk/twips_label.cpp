@@ -32,8 +32,7 @@ Label* MakeTwipsLabel(QWidget* parent, const char* name, const QString& text,
   SetTextColour(label, look.color);
   SetBold(label, look.bold);
 
-  const QRect place(Twips(placeInTwips.x()), Twips(placeInTwips.y()),
-                    Twips(placeInTwips.width()), Twips(placeInTwips.height()));
+  const QRect place = Twips(placeInTwips);
   // A single-line label only grows. A text whose advances sum to no more than
   // those of a text already fitted is no wider (kerning aside), so it needs
   // no new layout.

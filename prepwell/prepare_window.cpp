@@ -47,11 +47,8 @@ PrepareWindow::PrepareWindow(desk::Dialogs& dialogs, QWidget* parent)
                      "the database files."),
       kExplainRed, {240, 1080, 2655, 615});
 
-  patchButton_ = new QPushButton(QStringLiteral("Patch Me!"), this);
-  desk::Name(patchButton_, "cmdPatch");
-  patchButton_->setGeometry(desk::Twips(3120), desk::Twips(1320), desk::Twips(975), desk::Twips(495));
-  patchButton_->setAutoDefault(true);  // Enter presses it as well as Space
-  patchButton_->setFocus();
+  patchButton_ =
+      desk::MakeOnlyButton(this, "cmdPatch", QStringLiteral("Patch Me!"), {3120, 1320, 975, 495});
   connect(patchButton_, &QPushButton::clicked, this, &PrepareWindow::PatchClicked);
 }
 

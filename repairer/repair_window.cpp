@@ -46,11 +46,8 @@ RepairWindow::RepairWindow(desk::Dialogs& dialogs, QWidget* parent)
                                 {3240, 960, 975, 255});
   playersLeftLabel_ = desk::MakeTwipsLabel(this, "lblLeft", QString(), kCounter, {3240, 1200, 975, 255});
 
-  fixButton_ = new QPushButton(QStringLiteral("Fix Me Up"), this);
-  desk::Name(fixButton_, "fixCmd");
-  fixButton_->setGeometry(desk::Twips(3120), desk::Twips(1560), desk::Twips(1215), desk::Twips(495));
-  fixButton_->setAutoDefault(true);  // Enter presses it as well as Space
-  fixButton_->setFocus();
+  fixButton_ =
+      desk::MakeOnlyButton(this, "fixCmd", QStringLiteral("Fix Me Up"), {3120, 1560, 1215, 495});
   connect(fixButton_, &QPushButton::clicked, this, &RepairWindow::FixClicked);
 }
 

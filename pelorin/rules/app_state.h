@@ -10,9 +10,9 @@
 namespace pelorin {
 
 struct AppState {
-  std::string fromCountry = std::string(35, '\0');      // SpacePadded, 35
-  std::string toCountry = std::string(35, '\0');        // SpacePadded, 35
-  std::int16_t prefixLength = 0;                         // by CountryPrefixRule
+  std::string fromCountry = std::string(35, '\0');       // SpacePadded, 35
+  std::string toCountry = std::string(35, '\0');         // SpacePadded, 35
+  std::int16_t prefixLength = 0;                          // by CountryPrefixRule
   std::string firstPlayerFile = std::string(20, '\0');   // SpacePadded, 20
   std::string secondPlayerFile = std::string(20, '\0');  // SpacePadded, 20
 };

@@ -30,8 +30,7 @@ AboutBox::AboutBox()
   desk::Name(picture, "Picture1");
   picture->setPixmap(PitchPicture(QSize(desk::Twips(1800), desk::Twips(1170))));
 
-  okButton_ = new QPushButton("&OK", this);
-  desk::Name(okButton_, "Command1");
+  okButton_ = desk::MakeButton(this, "Command1", "&OK");
   connect(okButton_, &QPushButton::clicked, this, &QWidget::hide);
 
   auto* identity = new QVBoxLayout;

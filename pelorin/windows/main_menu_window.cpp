@@ -16,7 +16,7 @@ namespace pelorin {
 
 namespace {
 
-constexpr std::size_t CountryWidth = 35;
+constexpr std::size_t kCountryWidth = 35;
 
 }  // namespace
 
@@ -53,8 +53,7 @@ void MainMenuWindow::CreateControls() {
   auto* toCaption = desk::MakeLabel<QLabel>(central, "Label6", "To");
   toCountryLabel_ = desk::MakeLabel(central, "lblCountry2");
 
-  tradeButton_ = new QPushButton("&Trade", central);
-  desk::Name(tradeButton_, "cmdTrade");
+  tradeButton_ = desk::MakeButton(central, "cmdTrade", "&Trade");
   tradeButton_->setEnabled(false);
 
   auto* choice = new QVBoxLayout;
@@ -172,8 +171,8 @@ void MainMenuWindow::Trade() {
   }
   AppState& state = app_.State();
   state.fromCountry =
-      gamedb::SpacePadded(desk::FileText(fromCountryLabel_->text()), CountryWidth);
-  state.toCountry = gamedb::SpacePadded(desk::FileText(toCountryLabel_->text()), CountryWidth);
+      gamedb::SpacePadded(desk::FileText(fromCountryLabel_->text()), kCountryWidth);
+  state.toCountry = gamedb::SpacePadded(desk::FileText(toCountryLabel_->text()), kCountryWidth);
 
   const QPointer<MainMenuWindow> self(this);
   app_.LoadTradeWindow();
@@ -187,7 +186,7 @@ void MainMenuWindow::ViewTeam() {
   if (fromCountryLabel_->text().isEmpty()) return;
   AppState& state = app_.State();
   state.fromCountry =
-      gamedb::SpacePadded(desk::FileText(fromCountryLabel_->text()), CountryWidth);
+      gamedb::SpacePadded(desk::FileText(fromCountryLabel_->text()), kCountryWidth);
   state.prefixLength = CountryPrefixRule(state.fromCountry);
   app_.ShowTeamWindow();
 }

@@ -91,8 +91,7 @@ void TeamWindow::CreateControls() {
   QObject::disconnect(teamBox_->lineEdit(), SIGNAL(editingFinished()), teamBox_, nullptr);
 
   rosterList_ = desk::MakeList(central, false, "lstPlayersTre", "Roster");
-  playerOrTeamButton_ = new QPushButton("Player/Team", central);
-  desk::Name(playerOrTeamButton_, "cmdPlayerOrTeam");
+  playerOrTeamButton_ = desk::MakeButton(central, "cmdPlayerOrTeam", "Player/Team");
   playerOrTeamButton_->setEnabled(false);
 
   frames_ = new QStackedWidget(central);

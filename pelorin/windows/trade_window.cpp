@@ -63,8 +63,7 @@ void TradeWindow::CreateControls() {
 
   desk::Label* playersCaption = desk::MakeLabel(central, "Label7", "Players");
   playerList_ = desk::MakeList(central, false, "lstPlayers", playersCaption->text());
-  confirmButton_ = new QPushButton("Confirm", central);
-  desk::Name(confirmButton_, "cmdMove");
+  confirmButton_ = desk::MakeButton(central, "cmdMove", "Confirm");
   confirmButton_->setEnabled(false);
 
   lastNameLabel_ = desk::MakeLabel(central, "lblTemp", "Label8");
