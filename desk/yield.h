@@ -32,12 +32,19 @@ class ClosingFlag {
   bool closing_ = false;
 };
 
-// Lets the event loop run. False when the window was destroyed or is being
-// closed meanwhile: the operation must stop and touch nothing of it.
+// False when the window was destroyed or is being closed: the operation
+// must stop and touch nothing of it. For the places where the event loop ran
+// without a yield of the operation's own (a modal box).
+template <class Window>
+[[nodiscard]] bool StillOpen(const QPointer<Window>& self) {
+  return self && !self->IsClosing();
+}
+
+// Lets the event loop run, then tells whether the window is still open.
 template <class Window>
 [[nodiscard]] bool YieldStillOpen(const QPointer<Window>& self) {
   YieldToEvents();
-  return self && !self->IsClosing();
+  return StillOpen(self);
 }
 
 }  // namespace desk

@@ -87,7 +87,7 @@ void RepairWindow::FixClicked() {
   }
   dialogs_.Tell(this, QStringLiteral("First database file repaired.\nHang on for number 2.)"),
                 QStringLiteral("Mending 1 of 2 completed"), desk::MessageIcon::Information);
-  if (IsClosing()) {
+  if (!desk::StillOpen(self)) {
     End();
     return;
   }

@@ -455,7 +455,7 @@ void TeamWindow::EditName(NameField which, desk::Label* label) {
       this, QString::fromLatin1(rule.prompt.data(), static_cast<qsizetype>(rule.prompt.size())),
       QString::fromLatin1(rule.title.data(), static_cast<qsizetype>(rule.title.size())),
       desk::Shown(currentPlayer_->record.Raw(rule.field)));
-  if (!self || IsClosing()) return;
+  if (!desk::StillOpen(self)) return;
 
   const std::optional<std::string> text = desk::ToCp1252(answer);
   if (!text) {

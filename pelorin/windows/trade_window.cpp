@@ -273,7 +273,7 @@ void TradeWindow::MovePlayer() {
   if (!desk::YieldStillOpen(self)) return;
   app_.Dialogs().Tell(this, "Player has been moved!", "Move Completed", desk::MessageIcon::None);
   // The box runs an event loop of its own: the window may have gone.
-  if (!self || self->IsClosing()) return;
+  if (!desk::StillOpen(self)) return;
   ClearPlayers();
 }
 
