@@ -18,6 +18,7 @@
 #include "qt_printers.h"
 #include "scripted_dialogs.h"
 #include "test_text.h"
+#include "window_driver.h"
 
 namespace {
 
@@ -80,9 +81,7 @@ class PrepareWindowTest : public ::testing::Test {
 
   template <class T>
   T* Child(const char* name) {
-    T* child = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
+    return window_driver::Child<T>(&window, name);
   }
   QPushButton* CmdPatch() { return Child<QPushButton>("cmdPatch"); }
   void Click() { QTest::mouseClick(CmdPatch(), Qt::LeftButton); }

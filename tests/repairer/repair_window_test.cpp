@@ -16,6 +16,7 @@
 #include "qt_printers.h"
 #include "scripted_dialogs.h"
 #include "test_text.h"
+#include "window_driver.h"
 
 namespace {
 
@@ -82,9 +83,7 @@ class RepairWindowTest : public ::testing::Test {
 
   template <class T>
   T* Child(const char* name) {
-    T* child = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
+    return window_driver::Child<T>(&window, name);
   }
   QPushButton* FixCmd() { return Child<QPushButton>("fixCmd"); }
   desk::Label* LblLeft() { return Child<desk::Label>("lblLeft"); }

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
@@ -18,43 +16,15 @@
 #include "pelorin_app.h"
 #include "scripted_dialogs.h"
 #include "splash_window.h"
+#include "window_driver.h"
 
 namespace pelorin_test {
 
-template <class T>
-T* Child(const QObject* window, const char* name) {
-  T* child = window->findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(child, nullptr) << name;
-  return child;
-}
-
-inline QStringList Entries(const desk::ListBox* list) {
-  QStringList entries;
-  for (int row = 0; row < list->count(); ++row) entries << list->EntryText(row);
-  return entries;
-}
-
-// A mouse click on the entry with this text (the first one).
-inline void ClickEntry(desk::ListBox* list, const QString& text) {
-  const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-  ASSERT_FALSE(found.isEmpty()) << text.toStdString();
-  list->scrollToItem(found.front());
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(found.front()).center());
-}
-
-// Makes the window the active one, as the user's click on it would, so that
-// its function keys reach it.
-inline void Activate(QWidget* window) {
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-}
-
-// Deletes the windows discarded so far, as the event loop does once it is
-// back.
-inline void FlushDeletes() {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using window_driver::Activate;
+using window_driver::Child;
+using window_driver::ClickEntry;
+using window_driver::Entries;
+using window_driver::FlushDeletes;
 
 // One run of the program, from its start to the main menu.
 class Session {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "closing_window.h"
 #include "gamedb.h"
 #include "player_edit.h"
+#include "yield.h"
 
 class QAction;
 class QComboBox;
@@ -29,11 +29,11 @@ namespace pelorin {
 class PelorinApp;
 struct TeamDetails;
 
-class TeamWindow : public QMainWindow, public ClosingFlag {
+class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   Q_OBJECT
  public:
   explicit TeamWindow(PelorinApp& app);
-  // Open: the initial state, then the team list (GetATeam). The window is
+  // Open: the initial state, then the team list (ListTeams). The window is
   // shown by the caller once Open has finished.
   void Open();
 
@@ -42,11 +42,11 @@ class TeamWindow : public QMainWindow, public ClosingFlag {
   [[nodiscard]] const std::optional<gamedb::PlayerRef>& CurrentPlayer() const {
     return currentPlayer_;
   }
-  // The records behind the lines of lstPlayersTre, line by line.
+  // The records behind the lines of the roster list, line by line.
   [[nodiscard]] const std::vector<gamedb::PlayerRef>& Roster() const { return roster_; }
 
  protected:
-  // Enter in cmbTeams' text field: the typed text is looked up.
+  // Enter in the team box's text field: the typed text is looked up.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -56,13 +56,13 @@ class TeamWindow : public QMainWindow, public ClosingFlag {
   void CreateMenus();
   void ConnectEvents();
 
-  void GetATeam();
+  void ListTeams();
   void TeamChosen(int index);
   void TeamTyped();
-  // Shows the team `sel` names: the record at `listedAt` for a chosen entry,
-  // the first record FindTeamByName gives for a typed text.
-  void SelectTeam(const QString& sel, std::optional<gamedb::Position> listedAt);
-  void VisaLagInformation(const TeamDetails& details);
+  // Shows the team `shownName` names: the record at `listedAt` for a chosen
+  // entry, the first record FindTeamByName gives for a typed text.
+  void SelectTeam(const QString& shownName, std::optional<gamedb::Position> listedAt);
+  void ShowTeamDetails(const TeamDetails& details);
   void ClearTeamInformation();
   void PlayerOrTeam();
   void BackToTradeMenu();
@@ -70,7 +70,7 @@ class TeamWindow : public QMainWindow, public ClosingFlag {
 
   void LookUpPlayer(int row);
   // False when the lookup was overtaken or the window went during its yield.
-  [[nodiscard]] bool VisaSpelarInfo(const gamedb::PlayerRef& player, unsigned lookup);
+  [[nodiscard]] bool ShowPlayerDetails(const gamedb::PlayerRef& player, unsigned lookup);
 
   void EditName(NameField which, desk::Label* label);
   void CapsEdited(const QString& text);
@@ -93,40 +93,39 @@ class TeamWindow : public QMainWindow, public ClosingFlag {
   unsigned selections_ = 0;
   unsigned lookups_ = 0;
 
-  desk::Label* lblTom = nullptr;
-  QLabel* lblSelectTeam = nullptr;
-  QComboBox* cmbTeams = nullptr;
-  desk::ListBox* lstPlayersTre = nullptr;
-  QPushButton* cmdPlayerOrTeam = nullptr;
+  desk::Label* writingLabel_ = nullptr;
+  QComboBox* teamBox_ = nullptr;
+  desk::ListBox* rosterList_ = nullptr;
+  QPushButton* playerOrTeamButton_ = nullptr;
   QStackedWidget* frames_ = nullptr;
 
-  QGroupBox* frameTeamInfo = nullptr;
-  desk::Label* lblTeam_Name = nullptr;
-  desk::Label* lblNation = nullptr;
-  desk::Label* lblStadium = nullptr;
-  desk::Label* lblFormation = nullptr;
-  desk::Label* lblStyle = nullptr;
-  desk::Label* lblHome1 = nullptr;
-  desk::Label* lblHome2 = nullptr;
-  desk::Label* lblAway1 = nullptr;
-  desk::Label* lblAway2 = nullptr;
-  desk::Label* lblDivision = nullptr;
+  QGroupBox* teamFrame_ = nullptr;
+  desk::Label* teamNameLabel_ = nullptr;
+  desk::Label* nationLabel_ = nullptr;
+  desk::Label* stadiumLabel_ = nullptr;
+  desk::Label* formationLabel_ = nullptr;
+  desk::Label* styleLabel_ = nullptr;
+  desk::Label* homeColourLabel_ = nullptr;
+  desk::Label* secondHomeColourLabel_ = nullptr;
+  desk::Label* awayColourLabel_ = nullptr;
+  desk::Label* secondAwayColourLabel_ = nullptr;
+  desk::Label* divisionLabel_ = nullptr;
 
-  QGroupBox* framePlayerInfo = nullptr;
-  desk::Label* lblFirstName = nullptr;
-  desk::Label* lblLastName = nullptr;
-  desk::Label* lblPositions = nullptr;
-  desk::Label* lblPlayerNation = nullptr;
-  QLineEdit* txtCaps = nullptr;
-  QLineEdit* txtGoals = nullptr;
-  QLabel* picPlayer = nullptr;
-  desk::Label* lblComment = nullptr;
-  desk::Label* lblComment2 = nullptr;
+  QGroupBox* playerFrame_ = nullptr;
+  desk::Label* firstNameLabel_ = nullptr;
+  desk::Label* lastNameLabel_ = nullptr;
+  desk::Label* positionsLabel_ = nullptr;
+  desk::Label* nationalityLabel_ = nullptr;
+  QLineEdit* capsBox_ = nullptr;
+  QLineEdit* goalsBox_ = nullptr;
+  QLabel* pitchPicture_ = nullptr;
+  desk::Label* commentLabel_ = nullptr;
+  desk::Label* secondCommentLabel_ = nullptr;
 
-  QAction* mnyConfirm = nullptr;
-  QAction* mnyFileBackToTrade = nullptr;
-  QAction* mnyFileBackToMain = nullptr;
-  QAction* mnyfrmTreAbout = nullptr;
+  QAction* confirmEditAction_ = nullptr;
+  QAction* backToTradeAction_ = nullptr;
+  QAction* backToMainMenuAction_ = nullptr;
+  QAction* aboutAction_ = nullptr;
 };
 
 }  // namespace pelorin

@@ -55,8 +55,8 @@ class PelorinApp : public QObject {
   void CloseTeamWindow();
 
   // Quit: every window goes at once and the event loop ends. An operation
-  // paused in a yield stops when it sees IsQuitting (or its window's
-  // IsClosing, which Quit sets too).
+  // paused in a yield stops when it sees its window's IsClosing, which Quit
+  // sets on every window that runs one.
   void Quit();
   [[nodiscard]] bool IsQuitting() const { return quitting_; }
 

@@ -9,7 +9,7 @@ namespace pelorin {
 
 namespace {
 
-const QString SearchTitle = QStringLiteral("Search for a player");
+const QString kSearchTitle = QStringLiteral("Search for a player");
 
 // The first character of the text (one code point) that Windows-1252 cannot
 // hold.
@@ -33,7 +33,7 @@ QString FoundMessage(const gamedb::PlayerRecord& player) {
 
 void RunPlayerSearch(QWidget* parent, desk::Dialogs& dialogs) {
   const QString typed = dialogs.AskText(
-      parent, "Enter last or first name of player to look for:", SearchTitle, QString());
+      parent, "Enter last or first name of player to look for:", kSearchTitle, QString());
   // The entry is used as typed: a cancelled box gives the empty entry, which
   // matches every player.
   const std::optional<std::string> entry = desk::ToCp1252(typed);
@@ -42,13 +42,13 @@ void RunPlayerSearch(QWidget* parent, desk::Dialogs& dialogs) {
                  "The name holds the character \"" + FirstUnstorable(typed) +
                      "\", which the game's files cannot store, so no player can have it.\n"
                      "Nothing was searched.",
-                 SearchTitle, desk::MessageIcon::Warning);
+                 kSearchTitle, desk::MessageIcon::Warning);
     return;
   }
   gamedb::FindPlayersByName(*entry, [&](const gamedb::PlayerRef& found) {
     const desk::Answer answer =
         dialogs.AskYesNoCancel(parent, FoundMessage(found.record), "Player Found");
-    return answer == desk::Answer::Yes ? gamedb::SearchStep::GoOn : gamedb::SearchStep::Stop;
+    return answer == desk::Answer::Yes ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
   });
 }
 

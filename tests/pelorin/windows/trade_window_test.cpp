@@ -24,6 +24,8 @@ using fixtures::Team;
 using gamedb::PlayerRecord;
 using gamedb::TeamRecord;
 using pelorin_test::Child;
+using window_driver::ClickRow;
+using window_driver::DoubleClickEntry;
 using pelorin_test::ClickEntry;
 using pelorin_test::Entries;
 
@@ -70,8 +72,8 @@ class TradeWindowTest : public pelorin_test::MainMenuTest {
  protected:
   // Opens the trade window as Trade does, with the countries in AppState.
   void Open(std::string_view from, std::string_view to) {
-    app.State().FromCountry = gamedb::SpacePadded(from, 35);
-    app.State().ToCountry = gamedb::SpacePadded(to, 35);
+    app.State().fromCountry = gamedb::SpacePadded(from, 35);
+    app.State().toCountry = gamedb::SpacePadded(to, 35);
     app.LoadTradeWindow();
     window = app.Trade();
     ASSERT_TRUE(window);
@@ -98,19 +100,6 @@ class TradeWindowTest : public pelorin_test::MainMenuTest {
   }
   [[nodiscard]] QPushButton* ConfirmButton() const { return Child<QPushButton>(window, "cmdMove"); }
   [[nodiscard]] QAction* Action(const char* name) const { return Child<QAction>(window, name); }
-
-  static void DoubleClickEntry(desk::ListBox* list, const QString& text) {
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
-    list->scrollToItem(found.front());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                       list->visualItemRect(found.front()).center());
-  }
-  static void ClickRow(desk::ListBox* list, int row) {
-    list->scrollToItem(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
-  }
 
   void LoadRoster(const QString& club) { DoubleClickEntry(FromClubs(), club); }
   void Confirm() { QTest::mouseClick(ConfirmButton(), Qt::LeftButton); }
@@ -321,7 +310,7 @@ TEST_F(TradeWindowTest, TheLoadShowsWorkingAndKeepsTheFromListDisabledUntilItEnd
   EXPECT_TRUE(seen->second);
   EXPECT_TRUE(FromClubs()->isEnabled());
   EXPECT_FALSE(Text("lblWorking")->isVisible());
-  EXPECT_EQ(app.State().PrefixLength, 5);
+  EXPECT_EQ(app.State().prefixLength, 5);
 }
 
 // ---------------------------------------------------------------------------
@@ -369,7 +358,7 @@ TEST_P(RosterLoad, ListsTheClubsPlayersFromBothFilesInTheCountrysOrder) {
   EXPECT_EQ(Entries(Players()), c.players);
   EXPECT_EQ(Text("lblFromClub")->text(), "Bury");
   EXPECT_EQ(Text("lblTemp")->text(), Utf8(c.lastListed));
-  EXPECT_EQ(app.State().FirstPlayerFile, gamedb::SpacePadded(c.firstFile, 20));
+  EXPECT_EQ(app.State().firstPlayerFile, gamedb::SpacePadded(c.firstFile, 20));
   ASSERT_TRUE(seen);
   EXPECT_EQ(*seen, std::make_tuple(false, false, true));
   EXPECT_TRUE(FromClubs()->isEnabled());
@@ -730,7 +719,7 @@ TEST_F(TradeWindowTest, ConfirmFollowsEachLabelsOwnRule) {
   for (const Step& step : steps) {
     SCOPED_TRACE(std::string(step.label) + " <- \"" + step.text + "\"");
     ConfirmButton()->setEnabled(step.enabledBefore);
-    Text(step.label)->setText(step.text);
+    Text(step.label)->SetTextAndNotify(step.text);
     EXPECT_EQ(ConfirmButton()->isEnabled(), step.enabledAfter);
   }
 }
@@ -784,8 +773,8 @@ TEST_F(TradeWindowTest, BackViewTeamsAndAboutLeadWhereTheySay) {
   EXPECT_EQ(app.Trade(), nullptr);
   pelorin_test::FlushDeletes();
   EXPECT_TRUE(window.isNull());
-  EXPECT_EQ(app.State().FirstPlayerFile, stateBefore.FirstPlayerFile);
-  EXPECT_EQ(app.State().PrefixLength, stateBefore.PrefixLength);
+  EXPECT_EQ(app.State().firstPlayerFile, stateBefore.firstPlayerFile);
+  EXPECT_EQ(app.State().prefixLength, stateBefore.prefixLength);
 }
 
 enum class Operation { WindowLoad, RosterLoad, UpdatePage, Move };
@@ -850,8 +839,8 @@ TEST_P(LeavingDuringAYield, StopsTheOperationAndLeavesTheFilesAlone) {
       window = app.Trade();
       LeaveAfterSecondEntry(Child<desk::ListBox>(window, "lstClubs"));
     });
-    app.State().FromCountry = gamedb::SpacePadded("England", 35);
-    app.State().ToCountry = gamedb::SpacePadded("England", 35);
+    app.State().fromCountry = gamedb::SpacePadded("England", 35);
+    app.State().toCountry = gamedb::SpacePadded("England", 35);
     app.LoadTradeWindow();
   } else {
     Open("England", "England");

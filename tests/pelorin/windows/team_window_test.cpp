@@ -138,15 +138,8 @@ class TeamWindowTest : public ::testing::Test, public pelorin_test::Session {
     QTest::keyClick(Teams(), Qt::Key_Return);
   }
 
-  void ClickPlayer(int row) {
-    QTest::mouseClick(Roster()->viewport(), Qt::LeftButton, {},
-                      Roster()->visualItemRect(Roster()->item(row)).center());
-  }
-  void ClickPlayer(const QString& line) {
-    const QList<QListWidgetItem*> found = Roster()->findItems(line, Qt::MatchExactly);
-    ASSERT_FALSE(found.isEmpty()) << line.toStdString();
-    ClickPlayer(Roster()->row(found.front()));
-  }
+  void ClickPlayer(int row) { window_driver::ClickRow(Roster(), row); }
+  void ClickPlayer(const QString& line) { window_driver::ClickEntry(Roster(), line); }
 
   // Replaces the text of a caps or goals box key by key.
   void Type(QLineEdit* box, const QString& keys) {
@@ -157,13 +150,8 @@ class TeamWindowTest : public ::testing::Test, public pelorin_test::Session {
   }
 
   // Makes the team window the active one, so that its function keys reach
-  // it. The offscreen platform activates the drop-down list of cmbTeams as
-  // a window of its own; the activation back is an event to deliver.
-  void ActivateWindow() {
-    window->activateWindow();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(QApplication::activeWindow(), window.data());
-  }
+  // it (after a pick from the drop-down list of cmbTeams, too).
+  void ActivateWindow() { window_driver::Activate(window); }
 
   void ConfirmByKey() {
     ActivateWindow();

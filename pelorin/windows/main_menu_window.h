@@ -3,19 +3,18 @@
 #pragma once
 
 #include <QAction>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 
 #include "desk.h"
-#include "list_box.h"
 
 namespace pelorin {
 
 class PelorinApp;
 
-class MainMenuWindow : public QMainWindow {
+// Quit marks it closing (ClosingFlag): an operation paused in a yield stops.
+class MainMenuWindow : public QMainWindow, public desk::ClosingFlag {
   Q_OBJECT
  public:
   // Creates the window hidden, its controls in their start state; reads no
@@ -39,31 +38,24 @@ class MainMenuWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void CreateMenus();
   void CreateControls();
+  void CreateMenus();
+  void ConnectEvents();
 
   PelorinApp& app_;
 
-  QLabel* lblTitle;
-  QLabel* Label3;
-  QLabel* Label1;
-  QLabel* Label2;
-  desk::ListBox* lstFromCountry;
-  desk::ListBox* lstCountry2;
-  QLabel* Label5;
-  desk::Label* lblFromCountry;
-  QLabel* Label6;
-  desk::Label* lblCountry2;
-  QPushButton* cmdTrade;
+  desk::ListBox* fromCountryList_;
+  desk::ListBox* toCountryList_;
+  desk::Label* fromCountryLabel_;
+  desk::Label* toCountryLabel_;
+  QPushButton* tradeButton_;
 
-  QMenu* mnyFile;
-  QAction* mnyFileSetPath;
-  QAction* mnyLoadCountries;
-  QAction* mnyFileViewTeam;
-  QAction* mnyFind;
-  QAction* mnyFileQuit;
-  QMenu* mnyOther;
-  QAction* mnyOtherAbout;
+  QAction* setPathAction_;
+  QAction* loadCountriesAction_;
+  QAction* viewTeamAction_;
+  QAction* findPlayerAction_;
+  QAction* quitAction_;
+  QAction* aboutAction_;
 };
 
 }  // namespace pelorin

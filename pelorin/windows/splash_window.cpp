@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -15,15 +16,12 @@ namespace pelorin {
 
 namespace {
 
+// A line of the splash; the click goes through it to the window.
 QLabel* SplashLabel(const QString& text, const char* objectName, int pointSize, bool bold,
                     QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  desk::Name(label, objectName);
-  label->setTextFormat(Qt::PlainText);
-  QFont font = label->font();
-  font.setPointSize(pointSize);
-  font.setBold(bold);
-  label->setFont(font);
+  auto* label = desk::MakeLabel<QLabel>(parent, objectName, text);
+  desk::SetPointSize(label, pointSize);
+  desk::SetBold(label, bold);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }
@@ -39,35 +37,29 @@ SplashWindow::SplashWindow(PelorinApp& app)
   setWindowTitle(QString());
   setAutoFillBackground(true);
 
-  Picture1 = new QLabel(this);
-  desk::Name(Picture1, "Picture1");
-  Picture1->setPixmap(PitchPicture(QSize(desk::Twips(3000), desk::Twips(1950))));
-  Picture1->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-  lblGame = SplashLabel("Garvo", "lblGame", 26, true, this);
-  lblProgram = SplashLabel("Pelorin", "lblProgram", 26, true, this);
-  lblCourtesy = SplashLabel("Courtesy of", "lblCourtesy", 10, false, this);
-  lblCredit = SplashLabel("The Garvo Editing Circle", "lblCredit", 10, true, this);
-  lblYear = SplashLabel("Made in 2024", "lblYear", 9, false, this);
+  auto* picture = new QLabel(this);
+  desk::Name(picture, "Picture1");
+  picture->setPixmap(PitchPicture(QSize(desk::Twips(3000), desk::Twips(1950))));
+  picture->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   auto* names = new QVBoxLayout;
   names->addStretch();
-  names->addWidget(lblGame);
-  names->addWidget(lblProgram);
+  names->addWidget(SplashLabel("Garvo", "lblGame", 26, true, this));
+  names->addWidget(SplashLabel("Pelorin", "lblProgram", 26, true, this));
   names->addStretch();
 
   auto* credits = new QVBoxLayout;
-  credits->addWidget(lblCourtesy);
-  credits->addWidget(lblCredit);
+  credits->addWidget(SplashLabel("Courtesy of", "lblCourtesy", 10, false, this));
+  credits->addWidget(SplashLabel("The Garvo Editing Circle", "lblCredit", 10, true, this));
   credits->addStretch();
-  credits->addWidget(lblYear);
+  credits->addWidget(SplashLabel("Made in 2024", "lblYear", 9, false, this));
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(desk::Twips(360), desk::Twips(360), desk::Twips(360),
                              desk::Twips(360));
   layout->setSpacing(desk::Twips(360));
   layout->addLayout(names);
-  layout->addWidget(Picture1, 0, Qt::AlignCenter);
+  layout->addWidget(picture, 0, Qt::AlignCenter);
   layout->addLayout(credits);
 
   setFixedSize(sizeHint());

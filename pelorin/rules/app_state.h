@@ -2,6 +2,7 @@
 // then shows or creates the next window, whose load reads them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,12 +10,15 @@
 namespace pelorin {
 
 struct AppState {
-  std::string FromCountry = std::string(35, '\0');      // SpacePadded, 35
-  std::string ToCountry = std::string(35, '\0');        // SpacePadded, 35
-  std::int16_t PrefixLength = 0;                         // by CountryPrefixRule
-  std::string FirstPlayerFile = std::string(20, '\0');   // SpacePadded, 20
-  std::string SecondPlayerFile = std::string(20, '\0');  // SpacePadded, 20
+  std::string fromCountry = std::string(35, '\0');       // SpacePadded, 35
+  std::string toCountry = std::string(35, '\0');         // SpacePadded, 35
+  std::int16_t prefixLength = 0;                          // by CountryPrefixRule
+  std::string firstPlayerFile = std::string(20, '\0');   // SpacePadded, 20
+  std::string secondPlayerFile = std::string(20, '\0');  // SpacePadded, 20
 };
+
+// prefixLength as a count of characters: 0 while it is not positive.
+[[nodiscard]] std::size_t PrefixLengthOf(const AppState& state);
 
 // How many leading characters of a country and a club name the comparisons of
 // the trade and team windows take part in: 4 for "Italy", 6 for "Spain", 5

@@ -1,6 +1,7 @@
 #include "about_box.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "desk.h"
@@ -10,11 +11,10 @@ namespace pelorin {
 
 namespace {
 
+// A line of the box, nameless; plain text keeps the double spaces of the
+// notice lines as written.
 QLabel* Line(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  // Plain text keeps the double spaces of the notice lines as written.
-  label->setTextFormat(Qt::PlainText);
-  return label;
+  return desk::MakeLabel<QLabel>(parent, nullptr, text);
 }
 
 }  // namespace
@@ -26,16 +26,15 @@ AboutBox::AboutBox()
   setObjectName("frmAbout");
   setWindowTitle("About Pelorin v1.00");
 
-  Picture1 = new QLabel(this);
-  desk::Name(Picture1, "Picture1");
-  Picture1->setPixmap(PitchPicture(QSize(desk::Twips(1800), desk::Twips(1170))));
+  auto* picture = new QLabel(this);
+  desk::Name(picture, "Picture1");
+  picture->setPixmap(PitchPicture(QSize(desk::Twips(1800), desk::Twips(1170))));
 
-  Command1 = new QPushButton("&OK", this);
-  desk::Name(Command1, "Command1");
-  connect(Command1, &QPushButton::clicked, this, &QWidget::hide);
+  okButton_ = desk::MakeButton(this, "Command1", "&OK");
+  connect(okButton_, &QPushButton::clicked, this, &QWidget::hide);
 
   auto* identity = new QVBoxLayout;
-  identity->addWidget(Picture1, 0, Qt::AlignHCenter);
+  identity->addWidget(picture, 0, Qt::AlignHCenter);
   for (const char* text : {"Pelorin", "version 1.00", "32-bit"}) {
     identity->addWidget(Line(text, this), 0, Qt::AlignHCenter);
   }
@@ -49,7 +48,7 @@ AboutBox::AboutBox()
   notices->addSpacing(desk::Twips(240));
   notices->addWidget(Line("Any  problems should be reported to me.", this));
   notices->addSpacing(desk::Twips(240));
-  notices->addWidget(Command1, 0, Qt::AlignHCenter);
+  notices->addWidget(okButton_, 0, Qt::AlignHCenter);
   notices->addSpacing(desk::Twips(240));
   notices->addWidget(Line("For the latest version of this utility visit my website:", this));
   notices->addWidget(Line("http://pelorin.example/", this));
@@ -68,7 +67,7 @@ void AboutBox::ShowInFront() {
   show();
   raise();
   activateWindow();
-  Command1->setFocus();
+  okButton_->setFocus();
 }
 
 }  // namespace pelorin

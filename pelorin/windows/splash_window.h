@@ -1,7 +1,6 @@
 // frmSplash: shown at start until the user clicks it.
 #pragma once
 
-#include <QLabel>
 #include <QWidget>
 
 namespace pelorin {
@@ -23,12 +22,6 @@ class SplashWindow : public QWidget {
 
  private:
   PelorinApp& app_;
-  QLabel* Picture1;
-  QLabel* lblGame;
-  QLabel* lblProgram;
-  QLabel* lblCourtesy;
-  QLabel* lblCredit;
-  QLabel* lblYear;
 };
 
 }  // namespace pelorin

@@ -120,6 +120,7 @@ void PelorinApp::CloseTeamWindow() {
 void PelorinApp::Quit() {
   if (quitting_) return;
   quitting_ = true;
+  if (mainMenu_) mainMenu_->MarkClosing();
   // Everything goes from the screen at once; operations paused in a yield
   // stop at their next check, and the event loop ends once they have.
   if (trade_) trade_->MarkClosing();

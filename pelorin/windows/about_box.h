@@ -1,7 +1,6 @@
 // frmAbout: not modal; shown by every "&About" item, hidden by "&OK".
 #pragma once
 
-#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
@@ -15,8 +14,7 @@ class AboutBox : public QWidget {
   void ShowInFront();
 
  private:
-  QLabel* Picture1;
-  QPushButton* Command1;
+  QPushButton* okButton_;
 };
 
 }  // namespace pelorin

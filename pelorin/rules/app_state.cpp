@@ -12,4 +12,8 @@ std::int16_t CountryPrefixRule(std::string_view fromCountry) {
   return 5;
 }
 
+std::size_t PrefixLengthOf(const AppState& state) {
+  return state.prefixLength > 0 ? static_cast<std::size_t>(state.prefixLength) : 0;
+}
+
 }  // namespace pelorin

@@ -122,7 +122,7 @@ TEST_F(MainMenu, TradeWithACountryMissingSaysSorryAndChangesNothing) {
   EXPECT_EQ(call.icon, desk::MessageIcon::None);
   EXPECT_EQ(app.Trade(), nullptr);
   EXPECT_TRUE(Menu()->isVisible());
-  EXPECT_EQ(app.State().FromCountry, std::string(35, '\0'));
+  EXPECT_EQ(app.State().fromCountry, std::string(35, '\0'));
 }
 
 TEST_F(MainMenu, TradeStoresBothCountriesOpensTheTradeWindowAndHidesTheMainMenu) {
@@ -132,8 +132,8 @@ TEST_F(MainMenu, TradeStoresBothCountriesOpensTheTradeWindowAndHidesTheMainMenu)
   EXPECT_EQ(FromLabel()->text(), QString::fromUtf8("España"));
 
   QTest::mouseClick(TradeButton(), Qt::LeftButton);
-  EXPECT_EQ(app.State().FromCountry, gamedb::SpacePadded(EspanaBytes, 35));
-  EXPECT_EQ(app.State().ToCountry, gamedb::SpacePadded("Italy", 35));
+  EXPECT_EQ(app.State().fromCountry, gamedb::SpacePadded(EspanaBytes, 35));
+  EXPECT_EQ(app.State().toCountry, gamedb::SpacePadded("Italy", 35));
   ASSERT_NE(app.Trade(), nullptr);
   EXPECT_TRUE(app.Trade()->isVisible());
   EXPECT_FALSE(Menu()->isVisible());
@@ -151,9 +151,9 @@ TEST_F(MainMenu, ViewTeamNeedsOnlyAFromCountryAndKeepsTheMainMenuVisible) {
   ClickEntry(FromList(), "Italy");
   ASSERT_TRUE(Item("mnyFileViewTeam")->isEnabled());
   Item("mnyFileViewTeam")->trigger();
-  EXPECT_EQ(app.State().FromCountry, gamedb::SpacePadded("Italy", 35));
-  EXPECT_EQ(app.State().PrefixLength, 4);
-  EXPECT_EQ(app.State().ToCountry, std::string(35, '\0'));
+  EXPECT_EQ(app.State().fromCountry, gamedb::SpacePadded("Italy", 35));
+  EXPECT_EQ(app.State().prefixLength, 4);
+  EXPECT_EQ(app.State().toCountry, std::string(35, '\0'));
   ASSERT_NE(app.Team(), nullptr);
   EXPECT_TRUE(app.Team()->isVisible());
   EXPECT_TRUE(Menu()->isVisible());
