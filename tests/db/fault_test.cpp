@@ -506,9 +506,10 @@ TEST(FaultyFiles, CountsOnlyTheWatchedFileAndKind) {
   Lay(WorldBefore());
   FaultyFiles all;
   (void)gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, "", 0, all);
-  // Per file: open, size, one read per record and one past the last whole
-  // record is not made (the bounds check stops first), close.
-  EXPECT_EQ(all.Counted(), (3u + 7u) + (3u + 4u));
+  // Per file: the kind of its name, open, size, one read per record and one
+  // past the last whole record is not made (the bounds check stops first),
+  // close.
+  EXPECT_EQ(all.Counted(), (4u + 7u) + (4u + 4u));
 
   FaultyFiles reads(FaultPlan().OnFile(gamedb::PlayerFile2).OnCall(PlatformCall::ReadAt));
   (void)gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, "", 0, reads);

@@ -154,6 +154,7 @@ TEST(OversizedFile, ScansReachTheLastRecordAndFindOnlyTheRealOnes) {
     fs::resize_file(gamedb::PlayerFile1, PlayerHeader + players * PlayerSize + 17);
     fixtures::WriteTeamFile(gamedb::TeamFileName, {}, 0);
     fs::resize_file(gamedb::TeamFileName, TeamHeader + teams * TeamSize + 3);
+    fixtures::WriteBytes(gamedb::PlayerFile2, {});
     gamedb::DbFile p = gamedb::OpenDbFile(gamedb::PlayerFile1);
     for (std::size_t i : playerIndices) {
       ASSERT_EQ(gamedb::WritePlayerAt(
@@ -204,7 +205,7 @@ TEST(OversizedFile, ScansReachTheLastRecordAndFindOnlyTheRealOnes) {
   for (const fixtures::CallEvent& e : files.Log()) EXPECT_NE(e.call, PlatformCall::WriteAt);
   EXPECT_EQ(fs::file_size(gamedb::PlayerFile1), playersLength);
   EXPECT_EQ(fs::file_size(gamedb::TeamFileName), teamLength);
-  EXPECT_EQ(fs::file_size(gamedb::PlayerFile2), 0u);  // created empty, as a missing file is
+  EXPECT_EQ(fs::file_size(gamedb::PlayerFile2), 0u);
 }
 
 struct Fill {
