@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gamedb.h"
 #include "ratios.h"
+#include "repair_pass.h"
 
 namespace {
 
@@ -86,6 +89,46 @@ void ScanPlayerFile(benchmark::State& state, ScanStep answer, int scale) {
   }
 }
 
+// Baseline of a move or an edit: one record read and written back, then
+// fsync, with no journal.
+void OneRecordWrite(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorldCopy(scale));
+  const Position at = RecordPosition(PlayerFirstPosition, PlayerRecordSize, 1200);
+  for (auto _ : state) {
+    DbFile file = OpenDbFile(PlayerFile1);
+    std::optional<PlayerRecord> record = ReadPlayerAt(file, at);
+    benchmark::DoNotOptimize(WritePlayerAt(file, at, *record));
+    CloseDbFile(file);
+  }
+}
+
+// A move or an edit as the programs make it: the same record write as one
+// journaled action (journal written and flushed, folder flushed, the write,
+// its flush, the journal deleted).
+void JournaledRecordWrite(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorldCopy(scale));
+  const Position at = RecordPosition(PlayerFirstPosition, PlayerRecordSize, 1200);
+  for (auto _ : state) {
+    DbFile file = OpenDbFile(PlayerFile1);
+    JournaledAction action({file});
+    std::optional<PlayerRecord> record = ReadPlayerAt(file, at);
+    benchmark::DoNotOptimize(WritePlayerAt(file, at, *record));
+    action.Commit();
+    CloseDbFile(file);
+  }
+}
+
+// Repairer's pass over pldata1.db1 without its window: one journaled action.
+void RepairPassBench(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorldCopy(scale));
+  for (auto _ : state) {
+    DbFile file = OpenDbFile(PlayerFile1);
+    benchmark::DoNotOptimize(repairer::RepairPlayerFile(
+        file, repairer::PlayerFile1CounterStart, [](std::int16_t) { return repairer::Progress::GoOn; }));
+    CloseDbFile(file);
+  }
+}
+
 void ListCountriesBench(benchmark::State& state, int scale) {
   EnterWorld(scale);
   for (auto _ : state) benchmark::DoNotOptimize(ListCountries());
@@ -138,6 +181,9 @@ const bool registered = [] {
                         [](auto& s, int n) { ScanPlayerFile(s, ScanStep::Next, n); });
   bench::RegisterScaled("ScanPlayers WriteNext pldata1",
                         [](auto& s, int n) { ScanPlayerFile(s, ScanStep::WriteNext, n); });
+  bench::RegisterScaled("OneRecordWrite+fsync pldata1", OneRecordWrite);
+  bench::RegisterScaled("JournaledRecordWrite pldata1", JournaledRecordWrite);
+  bench::RegisterScaled("RepairPlayerFile journaled pldata1", RepairPassBench);
   bench::RegisterScaled("ListCountries", ListCountriesBench);
   bench::RegisterScaled("ListNationTeams", ListNationTeamsBench);
   bench::RegisterScaled("ListClubPlayers", ListClubPlayersBench);
@@ -147,6 +193,9 @@ const bool registered = [] {
   bench::CompareTo("ScanPlayers pldata1", "WholeFileRead pldata1");
   bench::CompareTo("ScanPlayers WriteNext pldata1", "PerRecordReadWrite+fsync pldata1");
   bench::CompareTo("ScanPlayers WriteNext pldata1", "PerRecordRead pldata1");
+  bench::CompareTo("JournaledRecordWrite pldata1", "OneRecordWrite+fsync pldata1");
+  bench::CompareTo("RepairPlayerFile journaled pldata1", "ScanPlayers WriteNext pldata1");
+  bench::CompareTo("RepairPlayerFile journaled pldata1", "PerRecordReadWrite+fsync pldata1");
   bench::CompareTo("ListCountries", "PerRecordRead tmdata");
   bench::CompareTo("ListNationTeams", "PerRecordRead tmdata");
   bench::CompareTo("ListClubPlayers", "PerRecordRead both player files");
