@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,31 +90,20 @@ void ScanPlayerFile(benchmark::State& state, ScanStep answer, int scale) {
   }
 }
 
-// Baseline of a move or an edit: one record read and written back, then
-// fsync, with no journal.
-void OneRecordWrite(benchmark::State& state, int scale) {
+// A move or an edit as the programs make it: one record read and written
+// back as one journaled action (journal written and flushed, folder flushed,
+// the write, its flush, the journal deleted). Its baseline, `journaled`
+// off: the same write and its fsync with no journal.
+void RecordWrite(benchmark::State& state, bool journaled, int scale) {
   fs::current_path(bench::DemoWorldCopy(scale));
   const Position at = RecordPosition(PlayerFirstPosition, PlayerRecordSize, 1200);
   for (auto _ : state) {
     DbFile file = OpenDbFile(PlayerFile1);
+    std::optional<JournaledAction> action;
+    if (journaled) action.emplace({std::ref(file)});
     std::optional<PlayerRecord> record = ReadPlayerAt(file, at);
     benchmark::DoNotOptimize(WritePlayerAt(file, at, *record));
-    CloseDbFile(file);
-  }
-}
-
-// A move or an edit as the programs make it: the same record write as one
-// journaled action (journal written and flushed, folder flushed, the write,
-// its flush, the journal deleted).
-void JournaledRecordWrite(benchmark::State& state, int scale) {
-  fs::current_path(bench::DemoWorldCopy(scale));
-  const Position at = RecordPosition(PlayerFirstPosition, PlayerRecordSize, 1200);
-  for (auto _ : state) {
-    DbFile file = OpenDbFile(PlayerFile1);
-    JournaledAction action({file});
-    std::optional<PlayerRecord> record = ReadPlayerAt(file, at);
-    benchmark::DoNotOptimize(WritePlayerAt(file, at, *record));
-    action.Commit();
+    if (action) action->Commit();
     CloseDbFile(file);
   }
 }
@@ -181,8 +171,10 @@ const bool registered = [] {
                         [](auto& s, int n) { ScanPlayerFile(s, ScanStep::Next, n); });
   bench::RegisterScaled("ScanPlayers WriteNext pldata1",
                         [](auto& s, int n) { ScanPlayerFile(s, ScanStep::WriteNext, n); });
-  bench::RegisterScaled("OneRecordWrite+fsync pldata1", OneRecordWrite);
-  bench::RegisterScaled("JournaledRecordWrite pldata1", JournaledRecordWrite);
+  bench::RegisterScaled("OneRecordWrite+fsync pldata1",
+                        [](auto& s, int n) { RecordWrite(s, false, n); });
+  bench::RegisterScaled("JournaledRecordWrite pldata1",
+                        [](auto& s, int n) { RecordWrite(s, true, n); });
   bench::RegisterScaled("RepairPlayerFile journaled pldata1", RepairPassBench);
   bench::RegisterScaled("ListCountries", ListCountriesBench);
   bench::RegisterScaled("ListNationTeams", ListNationTeamsBench);
