@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db_file.h"
+#include "journal.h"
 #include "listing.h"
 #include "platform_files.h"
 #include "player_file.h"

@@ -94,6 +94,7 @@ std::optional<gamedb::PlayerRecord> WriteEdits(const gamedb::PlayerRef& player,
                                                const PendingEdits& edits,
                                                gamedb::PlatformFiles& platform) {
   gamedb::DbFile file = gamedb::OpenDbFile(player.file, platform);
+  gamedb::JournaledAction action({file});
   std::optional<gamedb::PlayerRecord> record = gamedb::ReadPlayerAt(file, player.position);
   if (record) {
     ApplyEdits(edits, *record);
@@ -101,6 +102,7 @@ std::optional<gamedb::PlayerRecord> WriteEdits(const gamedb::PlayerRef& player,
       record.reset();
     }
   }
+  action.Commit();
   gamedb::CloseDbFile(file);
   return record;
 }

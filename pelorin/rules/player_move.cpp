@@ -22,6 +22,7 @@ bool RewriteAtKeptPosition(const gamedb::PlayerRef& chosen, std::string_view toT
                            gamedb::PlatformFiles& platform) {
   if (chosen.file.empty()) return false;
   gamedb::DbFile file = gamedb::OpenDbFile(chosen.file, platform);
+  gamedb::JournaledAction action({file});
   std::optional<PlayerRecord> record = gamedb::ReadPlayerAt(file, chosen.position);
   bool written = false;
   if (record && gamedb::SamePlayer(*record, chosen.record)) {
@@ -30,6 +31,7 @@ bool RewriteAtKeptPosition(const gamedb::PlayerRef& chosen, std::string_view toT
     record->Put(gamedb::player_field::Club, toText);
     written = gamedb::WritePlayerAt(file, chosen.position, *record) == gamedb::WriteResult::Written;
   }
+  action.Commit();
   gamedb::CloseDbFile(file);
   return written;
 }
@@ -41,12 +43,14 @@ std::optional<Position> RewriteFirstMatch(std::string_view fileName, const Playe
                                           std::string_view toText,
                                           gamedb::PlatformFiles& platform) {
   gamedb::DbFile file = gamedb::OpenDbFile(fileName, platform);
+  gamedb::JournaledAction action({file});
   const gamedb::ScanResult result =
       gamedb::ScanPlayers(file, gamedb::PlayerFirstPosition, [&](PlayerRecord& record, Position) {
         if (!IsSearchMatch(record, chosen, fromKey, n)) return gamedb::ScanStep::Next;
         record.Put(gamedb::player_field::Club, toText);
         return gamedb::ScanStep::WriteStop;
       });
+  action.Commit();
   gamedb::CloseDbFile(file);
   if (result.outcome != gamedb::ScanOutcome::StoppedAt) return std::nullopt;
   return result.position;

@@ -191,16 +191,17 @@ TEST(ListClubPlayersTest, TakesEveryClubThatAgreesOverNCharactersFirstFileFirst)
   }
 }
 
-TEST(ListClubPlayersTest, AMissingFileIsCreatedEmptyAndAddsNothing) {
+TEST(ListClubPlayersTest, AMissingFileIsToldAndNeverCreated) {
   fixtures::TempFolder folder;
   fixtures::WritePlayerFile(PlayerFile2, {Player("Anders", "Berg", "Orgryte")});
-  const std::vector<gamedb::PlayerRef> found =
-      gamedb::ListClubPlayers({PlayerFile1, PlayerFile2}, "Orgryte", 7);
-  ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0].file, PlayerFile2);
-  EXPECT_EQ(found[0].position.value, 633);
-  ASSERT_TRUE(fs::exists(PlayerFile1));
-  EXPECT_EQ(fs::file_size(PlayerFile1), 0u);
+  try {
+    (void)gamedb::ListClubPlayers({PlayerFile1, PlayerFile2}, "Orgryte", 7);
+    ADD_FAILURE() << "a missing file was listed";
+  } catch (const gamedb::DbError& e) {
+    EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::Missing);
+    EXPECT_EQ(e.FileName(), PlayerFile1);
+  }
+  EXPECT_FALSE(fs::exists(PlayerFile1));
 }
 
 TEST(FindPlayersByNameTest, FirstOrLastNameBeginsWithTheTextThroughBothFiles) {

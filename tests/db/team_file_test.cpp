@@ -2,6 +2,8 @@
 // name, and record reads and writes, on small files made by the fixtures.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -343,12 +345,29 @@ TEST(TeamAtTest, FixedPositionsOfAFullSizeFile) {
   EXPECT_EQ(gamedb::TeamDisplayName(cleared, 9, false), cleared.ShortName());
 }
 
-TEST(MissingTeamFileTest, IsCreatedEmptyAndEveryListingFindsNothing) {
+TEST(MissingTeamFileTest, EveryListingTellsItAndNothingIsCreated) {
   fixtures::TempFolder folder;
+  const auto expectMissing = [](const std::function<void()>& listing) {
+    try {
+      listing();
+      ADD_FAILURE() << "a missing file was listed";
+    } catch (const gamedb::DbError& e) {
+      EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::Missing);
+      EXPECT_EQ(e.FileName(), "tmdata.db1");
+    }
+  };
+  expectMissing([] { (void)gamedb::ListCountries(); });
+  expectMissing([] { (void)gamedb::ListNationTeams("", 0); });
+  expectMissing([] { (void)gamedb::FindTeamByName(""); });
+  EXPECT_FALSE(fs::exists("tmdata.db1"));
+}
+
+TEST(EmptyTeamFileTest, EveryListingFindsNothing) {
+  fixtures::TempFolder folder;
+  fixtures::WriteBytes("tmdata.db1", {});
   EXPECT_TRUE(gamedb::ListCountries().empty());
   EXPECT_TRUE(gamedb::ListNationTeams("", 0).empty());
   EXPECT_FALSE(gamedb::FindTeamByName("").has_value());
-  ASSERT_TRUE(fs::exists("tmdata.db1"));
   EXPECT_EQ(fs::file_size("tmdata.db1"), 0u);
 }
 

@@ -64,6 +64,12 @@ std::string Prepare(gamedb::PlatformFiles& platform) {
   return "prepared";
 }
 
+// The whole preparation as one journaled action.
+std::string PrepareAsOneAction(gamedb::PlatformFiles& platform) {
+  const prepwell::TeamFileOutcome outcome = prepwell::PrepareDatabase([] {}, platform);
+  return outcome == prepwell::TeamFileOutcome::TooShort ? "too short" : "prepared";
+}
+
 std::vector<WrittenRange> PreparedRanges() {
   const std::size_t shortName =
       TeamHeader + ClearedIndex * gamedb::TeamRecord::Size + gamedb::team_field::ShortName.offset;
@@ -84,6 +90,9 @@ std::vector<FaultLoopCase> Cases() {
   return {
       {"BothFiles", World(NewClubIndex + 2), Prepare, PreparedRanges(), {ENOSPC, EROFS}},
       {"TeamFileTooShort", World(NewClubIndex), Prepare, {}, {}},
+      {"BothFilesAsOneAction", World(NewClubIndex + 2), PrepareAsOneAction, PreparedRanges(),
+       {ENOSPC}, true},
+      {"TeamFileTooShortAsOneAction", World(NewClubIndex), PrepareAsOneAction, {}, {}, true},
   };
 }
 

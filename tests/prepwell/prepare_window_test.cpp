@@ -193,7 +193,6 @@ TEST_F(PrepareWindowTest, ATeamFileTooShortChangesNothingTellsWhyAndEndsWithFail
     bool playerFileExists;
   };
   const Case cases[] = {
-      {"missing team file", false, 0, true},
       {"empty team file", true, 0, false},
       {"one byte short", true, layout::TeamHeader + 1057 * layout::TeamSize - 1, true},
   };
@@ -220,7 +219,7 @@ TEST_F(PrepareWindowTest, ATeamFileTooShortChangesNothingTellsWhyAndEndsWithFail
     ASSERT_EQ(caseFinished.count(), 1);
     EXPECT_NE(caseFinished.at(0).at(0).toInt(), EXIT_SUCCESS);
     EXPECT_FALSE(caseWindow.isVisible());
-    // Opening creates a missing team file empty; nothing else is made or written.
+    // Nothing is made or written.
     EXPECT_EQ(fixtures::ReadBytes("tmdata.db1"), team);
     EXPECT_EQ(fs::exists("pldata2.db1"), c.playerFileExists);
     if (c.playerFileExists) {

@@ -194,15 +194,15 @@ TEST_F(RepairWindowTest, TheCounterStartsAtEachFilesNumberAndGoesNegative) {
   EXPECT_EQ(RepairedPrefix("pldata2.db1"), 1948);
 }
 
-TEST_F(RepairWindowTest, MissingAndShortFilesAreLeftAloneAndBothBoxesStillShow) {
-  const Bytes partRecord(layout::PlayerHeader + layout::PlayerSize - 1, ' ');
-  fixtures::WriteBytes("pldata2.db1", partRecord);
+TEST_F(RepairWindowTest, EmptyAndShortFilesAreLeftAloneAndBothBoxesStillShow) {
+  fixtures::WriteBytes("pldata1.db1", {});
+  fixtures::WriteBytes("pldata2.db1", Bytes(layout::PlayerHeader + layout::PlayerSize - 1, ' '));
   Click();
   ASSERT_EQ(dialogs.Calls().size(), 2u);
   EXPECT_EQ(dialogs.Calls()[0].text, kFirstBoxText);
   EXPECT_EQ(dialogs.Calls()[1].text, kSecondBoxText);
-  EXPECT_EQ(std::filesystem::file_size("pldata1.db1"), 0u);  // created empty on opening
-  EXPECT_EQ(fixtures::ReadBytes("pldata2.db1"), partRecord);
+  EXPECT_EQ(std::filesystem::file_size("pldata1.db1"), 0u);
+  EXPECT_EQ(fixtures::ReadBytes("pldata2.db1"), Bytes(layout::PlayerHeader + layout::PlayerSize - 1, ' '));
   EXPECT_FALSE(std::filesystem::exists("tmdata.db1"));
   EXPECT_EQ(LblLeft()->text(), QString());
   EXPECT_EQ(finished.count(), 1);
@@ -256,7 +256,7 @@ TEST_F(RepairWindowTest, APressDuringThePassStartsNothing) {
   EXPECT_EQ(finished.count(), 1);
 }
 
-TEST_F(RepairWindowTest, ClosingDuringThePassFinishesTheCurrentRecordThenEnds) {
+TEST_F(RepairWindowTest, ClosingDuringThePassLeavesTheFileAsBeforeItThenEnds) {
   fixtures::WritePlayerFile("pldata1.db1", EarlyRecords(5));
   fixtures::WritePlayerFile("pldata2.db1", EarlyRecords(2));
   const Bytes second = fixtures::ReadBytes("pldata2.db1");
@@ -272,9 +272,10 @@ TEST_F(RepairWindowTest, ClosingDuringThePassFinishesTheCurrentRecordThenEnds) {
         },
         Qt::QueuedConnection);
   });
+  const Bytes first = fixtures::ReadBytes("pldata1.db1");
   Click();
   EXPECT_TRUE(closed);
-  EXPECT_EQ(RepairedPrefix("pldata1.db1"), 2);
+  EXPECT_EQ(fixtures::ReadBytes("pldata1.db1"), first);
   EXPECT_EQ(fixtures::ReadBytes("pldata2.db1"), second);
   EXPECT_TRUE(dialogs.Calls().empty());
   EXPECT_EQ(finished.count(), 1);

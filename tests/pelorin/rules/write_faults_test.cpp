@@ -72,7 +72,8 @@ FaultLoopCase Move(std::string name, gamedb::PlayerRef chosen, std::string_view 
                          : std::string("not moved");
           },
           std::move(ranges),
-          {ENOSPC}};
+          {ENOSPC},
+          true};
 }
 
 // The five edits of the team view at once, written back by Confirm Edit.
@@ -92,7 +93,8 @@ FaultLoopCase Edit(std::string name, gamedb::PlayerRef player,
                            : std::string("not written");
           },
           std::move(ranges),
-          {EROFS}};
+          {EROFS},
+          true};
 }
 
 std::vector<FaultLoopCase> Cases() {

@@ -189,6 +189,8 @@ TEST_F(MainMenu, SetPathChangesTheFolderOnlyToAnExistingOne) {
 
 TEST_F(MainMenu, FunctionKeysWorkWhileTheFocusIsInTheWindow) {
   WriteCountries({"Italy"});
+  fixtures::WritePlayerFile(folder.Path() / gamedb::PlayerFile1, {});
+  fixtures::WritePlayerFile(folder.Path() / gamedb::PlayerFile2, {});
   pelorin_test::Activate(Menu());
   FromList()->setFocus();
 

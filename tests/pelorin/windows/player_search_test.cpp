@@ -12,6 +12,12 @@ constexpr auto Yes = desk::Answer::Yes;
 
 class PlayerSearch : public pelorin_test::MainMenuTest {
  protected:
+  // Both files exist, empty until a test writes its players: a missing file
+  // is an error, never an empty one.
+  void SetUp() override {
+    WritePlayers(gamedb::PlayerFile1, {});
+    WritePlayers(gamedb::PlayerFile2, {});
+  }
   void WritePlayers(const char* file, const std::vector<gamedb::PlayerRecord>& players) {
     fixtures::WritePlayerFile(folder.Path() / file, players);
   }
