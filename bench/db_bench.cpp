@@ -5,12 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gamedb.h"
 #include "ratios.h"
+#include "repair_pass.h"
 
 namespace {
 
@@ -86,6 +90,35 @@ void ScanPlayerFile(benchmark::State& state, ScanStep answer, int scale) {
   }
 }
 
+// A move or an edit as the programs make it: one record read and written
+// back as one journaled action (journal written and flushed, folder flushed,
+// the write, its flush, the journal deleted). Its baseline, `journaled`
+// off: the same write and its fsync with no journal.
+void RecordWrite(benchmark::State& state, bool journaled, int scale) {
+  fs::current_path(bench::DemoWorldCopy(scale));
+  const Position at = RecordPosition(PlayerFirstPosition, PlayerRecordSize, 1200);
+  for (auto _ : state) {
+    DbFile file = OpenDbFile(PlayerFile1);
+    std::optional<JournaledAction> action;
+    if (journaled) action.emplace({std::ref(file)});
+    std::optional<PlayerRecord> record = ReadPlayerAt(file, at);
+    benchmark::DoNotOptimize(WritePlayerAt(file, at, *record));
+    if (action) action->Commit();
+    CloseDbFile(file);
+  }
+}
+
+// Repairer's pass over pldata1.db1 without its window: one journaled action.
+void RepairPassBench(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorldCopy(scale));
+  for (auto _ : state) {
+    DbFile file = OpenDbFile(PlayerFile1);
+    benchmark::DoNotOptimize(repairer::RepairPlayerFile(
+        file, repairer::PlayerFile1CounterStart, [](std::int16_t) { return repairer::Progress::GoOn; }));
+    CloseDbFile(file);
+  }
+}
+
 void ListCountriesBench(benchmark::State& state, int scale) {
   EnterWorld(scale);
   for (auto _ : state) benchmark::DoNotOptimize(ListCountries());
@@ -138,6 +171,11 @@ const bool registered = [] {
                         [](auto& s, int n) { ScanPlayerFile(s, ScanStep::Next, n); });
   bench::RegisterScaled("ScanPlayers WriteNext pldata1",
                         [](auto& s, int n) { ScanPlayerFile(s, ScanStep::WriteNext, n); });
+  bench::RegisterScaled("OneRecordWrite+fsync pldata1",
+                        [](auto& s, int n) { RecordWrite(s, false, n); });
+  bench::RegisterScaled("JournaledRecordWrite pldata1",
+                        [](auto& s, int n) { RecordWrite(s, true, n); });
+  bench::RegisterScaled("RepairPlayerFile journaled pldata1", RepairPassBench);
   bench::RegisterScaled("ListCountries", ListCountriesBench);
   bench::RegisterScaled("ListNationTeams", ListNationTeamsBench);
   bench::RegisterScaled("ListClubPlayers", ListClubPlayersBench);
@@ -147,6 +185,9 @@ const bool registered = [] {
   bench::CompareTo("ScanPlayers pldata1", "WholeFileRead pldata1");
   bench::CompareTo("ScanPlayers WriteNext pldata1", "PerRecordReadWrite+fsync pldata1");
   bench::CompareTo("ScanPlayers WriteNext pldata1", "PerRecordRead pldata1");
+  bench::CompareTo("JournaledRecordWrite pldata1", "OneRecordWrite+fsync pldata1");
+  bench::CompareTo("RepairPlayerFile journaled pldata1", "ScanPlayers WriteNext pldata1");
+  bench::CompareTo("RepairPlayerFile journaled pldata1", "PerRecordReadWrite+fsync pldata1");
   bench::CompareTo("ListCountries", "PerRecordRead tmdata");
   bench::CompareTo("ListNationTeams", "PerRecordRead tmdata");
   bench::CompareTo("ListClubPlayers", "PerRecordRead both player files");

@@ -119,9 +119,9 @@ class Pelorin {
     QTest::mouseClick(app.Splash(), Qt::LeftButton);
     Settle();
     (void)QTest::qWaitForWindowExposed(app.MainMenu());
-    app.State().FromCountry = FromCountry();
-    app.State().ToCountry = ToCountry();
-    app.State().PrefixLength = pelorin::CountryPrefixRule(app.State().FromCountry);
+    app.State().fromCountry = FromCountry();
+    app.State().toCountry = ToCountry();
+    app.State().prefixLength = pelorin::CountryPrefixRule(app.State().fromCountry);
   }
   ~Pelorin() { Settle(); }
 
@@ -161,17 +161,14 @@ void LoadCountriesBare(benchmark::State& state, int scale) {
   for (auto _ : state) benchmark::DoNotOptimize(ListCountries());
 }
 
-// The team file scanned with one yield per record and no window work.
+// Load Countries' listing with one yield per record and no window work.
 void TeamScanYielding(benchmark::State& state, int scale) {
   fs::current_path(bench::DemoWorld(scale));
   for (auto _ : state) {
-    DbFile file = OpenDbFile(TeamFileName);
-    (void)ScanTeams(file, TeamFirstPosition, [](const TeamRecord& record, Position) {
-      benchmark::DoNotOptimize(IsCountry(record));
+    benchmark::DoNotOptimize(ListCountries(RealPlatformFiles(), [](const std::string*) {
       desk::YieldToEvents();
-      return ScanStep::Next;
-    });
-    CloseDbFile(file);
+      return ListStep::GoOn;
+    }));
   }
 }
 
@@ -201,17 +198,17 @@ void TradeLoadBare(benchmark::State& state, int scale) {
   for (auto _ : state) {
     std::vector<std::string> fromClubs;
     std::vector<std::string> toClubs;
-    DbFile file = OpenDbFile(TeamFileName);
-    (void)ScanTeams(file, TeamFirstPosition, [&](const TeamRecord& team, Position) {
-      if (NationMatches(team, from, 4)) {
-        fromClubs.push_back(VisibleText(TeamDisplayName(team, prefixLength, true)));
-      }
-      if (NationMatches(team, to, prefixLength)) {
-        toClubs.push_back(VisibleText(TeamDisplayName(team, prefixLength, false)));
-      }
-      return ScanStep::Next;
-    });
-    CloseDbFile(file);
+    (void)ListTwoNationsTeams(
+        {from, 4}, {to, prefixLength}, RealPlatformFiles(),
+        [&](const TeamRef* fromClub, const TeamRef* toClub) {
+          if (fromClub) {
+            fromClubs.push_back(VisibleText(TeamDisplayName(fromClub->record, prefixLength, true)));
+          }
+          if (toClub) {
+            toClubs.push_back(VisibleText(TeamDisplayName(toClub->record, prefixLength, false)));
+          }
+          return ListStep::GoOn;
+        });
     benchmark::DoNotOptimize(fromClubs.data());
     benchmark::DoNotOptimize(toClubs.data());
   }
@@ -334,14 +331,10 @@ void TeamOpenBare(benchmark::State& state, int scale) {
   const auto prefixLength = FromPrefixLength();
   for (auto _ : state) {
     std::vector<std::pair<std::string, Position>> teams;
-    DbFile file = OpenDbFile(TeamFileName);
-    (void)ScanTeams(file, TeamFirstPosition, [&](const TeamRecord& record, Position position) {
-      if (NationMatches(record, key, key.size())) {
-        teams.emplace_back(pelorin::TeamListEntry(record, prefixLength), position);
-      }
-      return ScanStep::Next;
+    (void)ListNationTeams(key, key.size(), RealPlatformFiles(), [&](const TeamRef* team) {
+      if (team) teams.emplace_back(pelorin::TeamListEntry(team->record, prefixLength), team->position);
+      return ListStep::GoOn;
     });
-    CloseDbFile(file);
     benchmark::DoNotOptimize(teams.data());
   }
 }

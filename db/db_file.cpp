@@ -6,15 +6,98 @@
 #include <limits>
 #include <utility>
 
+#include "file_io.h"
+#include "journal.h"
+
 namespace gamedb {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string CurrentFolder() {
+  std::error_code error;
+  return fs::current_path(error).string();
+}
+
+const char* KindText(PathKind kind) {
+  switch (kind) {
+    case PathKind::Missing:
+      return "nothing";
+    case PathKind::Regular:
+      return "a regular file";
+    case PathKind::Directory:
+      return "a folder";
+    case PathKind::SymbolicLink:
+      return "a symbolic link";
+    case PathKind::Fifo:
+      return "a FIFO (named pipe)";
+    case PathKind::Socket:
+      return "a socket";
+    case PathKind::Device:
+      return "a device";
+    case PathKind::Other:
+      break;
+  }
+  return "not a regular file";
+}
+
+std::string RefusalText(DbErrorKind kind, PathKind found) {
+  switch (kind) {
+    case DbErrorKind::Missing:
+      return PlatformErrorText(ENOENT);
+    case DbErrorKind::Link:
+      return "a symbolic link that leads nowhere or out of the folder";
+    case DbErrorKind::NotRegular:
+      // The platform's own text where it has one that says what was found.
+      if (found == PathKind::Directory) return PlatformErrorText(EISDIR);
+      return std::string("not a regular file but ") + KindText(found);
+    case DbErrorKind::TooLarge:
+      return "2 GiB or more, past what 32-bit positions reach";
+    case DbErrorKind::Shortened:
+      return "shorter than when it was opened";
+    case DbErrorKind::JournalPending:
+      return "the journal of an interrupted action, not yet recovered";
+    case DbErrorKind::Platform:
+      break;
+  }
+  return {};
+}
+
+int NearestErrorCode(DbErrorKind kind, PathKind found) {
+  switch (kind) {
+    case DbErrorKind::NotRegular:
+      return found == PathKind::Directory ? EISDIR : 0;
+    case DbErrorKind::Missing:
+      return ENOENT;
+    case DbErrorKind::TooLarge:
+      return EFBIG;
+    case DbErrorKind::JournalPending:
+      return EEXIST;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
 DbError::DbError(std::string fileName, int error)
     : std::runtime_error(fileName + ": " + PlatformErrorText(error)),
+      kind_(DbErrorKind::Platform),
       fileName_(std::move(fileName)),
+      folder_(CurrentFolder()),
       platformText_(PlatformErrorText(error)),
-      error_(error) {}
+      error_(error),
+      found_(PathKind::Regular) {}
+
+DbError::DbError(DbErrorKind kind, std::string fileName, PathKind found)
+    : std::runtime_error(fileName + ": " + RefusalText(kind, found)),
+      kind_(kind),
+      fileName_(std::move(fileName)),
+      folder_(CurrentFolder()),
+      platformText_(RefusalText(kind, found)),
+      error_(NearestErrorCode(kind, found)),
+      found_(found) {}
 
 DbFile::DbFile(PlatformFiles& files, std::string name, int handle, std::int64_t length)
     : files_(&files), name_(std::move(name)), handle_(handle), length_(length) {}
@@ -30,16 +113,13 @@ DbFile::~DbFile() {
   if (handle_ >= 0) (void)files_->Close(handle_);
 }
 
-namespace {
-
-// Repeats a call that the platform interrupted before it did anything.
-template <class Call>
-CallResult Retrying(Call&& call) {
-  for (;;) {
-    const CallResult result = call();
-    if (result.value >= 0 || result.error != EINTR) return result;
-  }
+PathKind KindOf(const std::string& name, PlatformFiles& files) {
+  const CallResult kind = Retrying([&] { return files.KindOf(name); });
+  if (kind.value < 0) throw DbError(name, kind.error);
+  return static_cast<PathKind>(kind.value);
 }
+
+namespace {
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) {
@@ -48,21 +128,43 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   });
 }
 
-// The name of the file of the current directory to open for a bare name: the
-// name itself when it exists, else the first (in name order) whose name
-// differs only in case, else the name itself, to be created.
-std::string ResolveName(std::string_view bareName) {
+// The name of the file of the current directory to open for a bare name, and
+// what bears it: the name itself when something does, else the first (in
+// name order) whose name differs only in case; Missing when neither exists.
+std::string ResolveName(std::string_view bareName, PlatformFiles& files, PathKind& kind) {
+  const std::string exact{bareName};
+  kind = KindOf(exact, files);
+  if (kind != PathKind::Missing) return exact;
   std::error_code error;
-  const fs::path exact{bareName};
-  if (fs::symlink_status(exact, error).type() != fs::file_type::not_found) {
-    return std::string(bareName);
-  }
   std::string found;
   for (const auto& entry : fs::directory_iterator(".", error)) {
     const std::string name = entry.path().filename().string();
     if (EqualIgnoringAsciiCase(name, bareName) && (found.empty() || name < found)) found = name;
   }
-  return found.empty() ? std::string(bareName) : found;
+  if (found.empty()) throw DbError(DbErrorKind::Missing, exact);
+  kind = KindOf(found, files);
+  return found;
+}
+
+// The path to open for a name of the folder: the name of a regular file, or
+// the target of a symbolic link to one in the same folder. Anything else is
+// refused, so that nothing is read or written where the user cannot see.
+std::string CheckedPath(const std::string& name, PathKind kind, PlatformFiles& files) {
+  if (kind == PathKind::Regular) return name;
+  if (kind != PathKind::SymbolicLink) {
+    throw DbError(kind == PathKind::Missing ? DbErrorKind::Missing : DbErrorKind::NotRegular,
+                  name, kind);
+  }
+  std::error_code targetError;
+  std::error_code folderError;
+  const fs::path target = fs::canonical(name, targetError);
+  const fs::path folder = fs::canonical(".", folderError);
+  if (targetError || folderError || target.parent_path() != folder) {
+    throw DbError(DbErrorKind::Link, name, kind);
+  }
+  const PathKind targetKind = KindOf(target.string(), files);
+  if (targetKind != PathKind::Regular) throw DbError(DbErrorKind::NotRegular, name, targetKind);
+  return target.string();
 }
 
 // Whether `size` bytes at the position lie wholly inside a file of `length`.
@@ -74,14 +176,22 @@ bool InsideFile(Position position, std::size_t size, std::int64_t length) {
 }  // namespace
 
 DbFile OpenDbFile(std::string_view bareName, PlatformFiles& files) {
-  const std::string name = ResolveName(bareName);
-  const CallResult opened = Retrying([&] { return files.Open(name, true); });
+  PathKind kind = PathKind::Missing;
+  const std::string name = ResolveName(bareName, files, kind);
+  const std::string path = CheckedPath(name, kind, files);
+  const CallResult opened = Retrying([&] { return files.Open(path); });
   if (opened.value < 0) throw DbError(name, opened.error);
   DbFile file(files, name, static_cast<int>(opened.value), 0);
   const CallResult size = Retrying([&] { return files.Size(file.handle_); });
   if (size.value < 0) throw DbError(name, size.error);  // the destructor closes it
+  if (size.value >= MaxFileLength) throw DbError(DbErrorKind::TooLarge, name);
   file.length_ = size.value;
   return file;
+}
+
+void FlushDbFile(DbFile& file) {
+  const CallResult flushed = Retrying([&] { return file.files_->Flush(file.handle_); });
+  if (flushed.value < 0) throw DbError(file.name_, flushed.error);
 }
 
 void CloseDbFile(DbFile& file) {
@@ -96,33 +206,48 @@ void CloseDbFile(DbFile& file) {
   if (closed.value < 0 && closed.error != EINTR) throw DbError(file.name_, closed.error);
 }
 
-bool ReadRecordAt(DbFile& file, Position position, std::span<std::uint8_t> record) {
-  if (!InsideFile(position, record.size(), file.length_)) return false;
+void ReadWholeAt(DbFile& file, std::int64_t offset, std::span<std::uint8_t> bytes) {
   std::size_t done = 0;
-  while (done < record.size()) {
+  while (done < bytes.size()) {
     const CallResult read = Retrying([&] {
-      return file.files_->ReadAt(file.handle_, record.data() + done, record.size() - done,
-                                 ByteOffset(position) + static_cast<std::int64_t>(done));
+      return file.files_->ReadAt(file.handle_, bytes.data() + done, bytes.size() - done,
+                                 offset + static_cast<std::int64_t>(done));
     });
     if (read.value < 0) throw DbError(file.name_, read.error);
-    if (read.value == 0) return false;  // another program shortened the file
+    if (read.value == 0) throw DbError(DbErrorKind::Shortened, file.name_);
     done += static_cast<std::size_t>(read.value);
   }
+}
+
+bool ReadRecordAt(DbFile& file, Position position, std::span<std::uint8_t> record) {
+  if (!InsideFile(position, record.size(), file.length_)) return false;
+  ReadWholeAt(file, ByteOffset(position), record);
   return true;
 }
 
-WriteResult WriteBytesAt(DbFile& file, Position position, std::span<const std::uint8_t> bytes) {
-  if (!InsideFile(position, bytes.size(), file.length_)) return WriteResult::BeyondEnd;
+void WriteWholeAt(DbFile& file, std::int64_t offset, std::span<const std::uint8_t> bytes) {
+  const CallResult size = Retrying([&] { return file.files_->Size(file.handle_); });
+  if (size.value < 0) throw DbError(file.name_, size.error);
+  if (size.value < file.length_) throw DbError(DbErrorKind::Shortened, file.name_);
   file.written_ = true;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const CallResult written = Retrying([&] {
       return file.files_->WriteAt(file.handle_, bytes.data() + done, bytes.size() - done,
-                                  ByteOffset(position) + static_cast<std::int64_t>(done));
+                                  offset + static_cast<std::int64_t>(done));
     });
     if (written.value < 0) throw DbError(file.name_, written.error);
     if (written.value == 0) throw DbError(file.name_, EIO);  // no progress: never spin
     done += static_cast<std::size_t>(written.value);
+  }
+}
+
+WriteResult WriteBytesAt(DbFile& file, Position position, std::span<const std::uint8_t> bytes) {
+  if (!InsideFile(position, bytes.size(), file.length_)) return WriteResult::BeyondEnd;
+  if (file.action_ != nullptr) {
+    file.action_->Hold(file, ByteOffset(position), bytes);
+  } else {
+    WriteWholeAt(file, ByteOffset(position), bytes);
   }
   return WriteResult::Written;
 }

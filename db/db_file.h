@@ -13,20 +13,53 @@
 
 namespace gamedb {
 
-// A failure the platform reported for a database file: its own text and the
-// file's name. The layer never shows it; the program does.
+class JournaledAction;
+
+// Why a database file could not be used. Platform: the platform reported a
+// failure. The others are the layer's own refusals, each told apart so that a
+// window can say what it found.
+enum class DbErrorKind {
+  Platform,
+  Missing,        // no file of that name in the folder; nothing is created
+  Link,           // a symbolic link that leads nowhere or out of the folder
+  NotRegular,     // a folder, FIFO, socket or device: FoundKind() says which
+  TooLarge,       // 2 GiB or more: past what a 32-bit position reaches
+  Shortened,      // shorter than when it was opened: cut or replaced meanwhile
+  JournalPending  // an interrupted action's journal waits for recovery
+};
+
+// A database file that could not be used: its name, the folder it was looked
+// for in, and why. The layer never shows it; the program does.
 class DbError : public std::runtime_error {
  public:
+  // A failure the platform reported, with its errno value.
   DbError(std::string fileName, int error);
+  // One of the layer's refusals (any kind but Platform).
+  DbError(DbErrorKind kind, std::string fileName, PathKind found = PathKind::Regular);
+
+  [[nodiscard]] DbErrorKind Kind() const { return kind_; }
   [[nodiscard]] const std::string& FileName() const { return fileName_; }
+  // The folder the file was looked for in, as an absolute path.
+  [[nodiscard]] const std::string& Folder() const { return folder_; }
+  // The platform's own text; for a refusal, a plain description of it.
   [[nodiscard]] const std::string& PlatformText() const { return platformText_; }
+  // The errno value; for a refusal, the nearest one (ENOENT for Missing).
   [[nodiscard]] int ErrorCode() const { return error_; }
+  // What stands under the name, for NotRegular.
+  [[nodiscard]] PathKind FoundKind() const { return found_; }
 
  private:
+  DbErrorKind kind_;
   std::string fileName_;
+  std::string folder_;
   std::string platformText_;
   int error_;
+  PathKind found_;
 };
+
+// The largest length a database file may have: every byte's position fits
+// in 32 bits.
+inline constexpr std::int64_t MaxFileLength = std::int64_t{1} << 31;
 
 enum class WriteResult { Written, BeyondEnd };
 
@@ -51,19 +84,26 @@ class DbFile {
   friend bool ReadRecordAt(DbFile&, Position, std::span<std::uint8_t>);
   friend WriteResult WriteBytesAt(DbFile&, Position, std::span<const std::uint8_t>);
   friend void CloseDbFile(DbFile&);
+  friend class JournaledAction;
+  friend void WriteWholeAt(DbFile&, std::int64_t, std::span<const std::uint8_t>);
+  friend void ReadWholeAt(DbFile&, std::int64_t, std::span<std::uint8_t>);
+  friend void FlushDbFile(DbFile&);
 
   PlatformFiles* files_;
   std::string name_;
   int handle_;
   std::int64_t length_;
   bool written_ = false;  // only a file written through needs a flush to disk
+  JournaledAction* action_ = nullptr;  // holds the writes until it commits
 };
 
 // Opens a file of the current directory by its bare name, for reading and
 // writing. A file whose name differs only in case is opened when there is no
-// exact match (a game folder copied from a platform that ignores case); only
-// when neither exists is the file created, empty, under the bare name.
-// Never truncates. Throws DbError.
+// exact match (a game folder copied from a platform that ignores case).
+// Never creates and never truncates. Throws DbError: Missing when neither
+// exists; Link for a symbolic link that dangles or leads out of the folder
+// (one to a file of the folder is followed); NotRegular for anything but a
+// regular file; TooLarge from MaxFileLength on; Platform for the rest.
 [[nodiscard]] DbFile OpenDbFile(std::string_view bareName,
                                 PlatformFiles& files = RealPlatformFiles());
 
@@ -72,11 +112,14 @@ class DbFile {
 void CloseDbFile(DbFile& file);
 
 // Reads record.size() bytes at the position. False, nothing read, when they
-// do not all lie inside the file.
+// do not all lie inside the file as it was opened; DbError Shortened when
+// the file has since become shorter.
 [[nodiscard]] bool ReadRecordAt(DbFile& file, Position position, std::span<std::uint8_t> record);
 
 // Writes the bytes at the position, whole; BeyondEnd, nothing written, when
-// they do not all lie inside the file. A file never grows or shrinks.
+// they do not all lie inside the file. A file never grows or shrinks: its
+// length is checked before every write (DbError Shortened). A file in a
+// JournaledAction only has the write held until the action commits.
 [[nodiscard]] WriteResult WriteBytesAt(DbFile& file, Position position,
                                        std::span<const std::uint8_t> bytes);
 [[nodiscard]] inline WriteResult WriteRecordAt(DbFile& file, Position position,

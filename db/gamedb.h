@@ -3,6 +3,8 @@
 #pragma once
 
 #include "db_file.h"
+#include "journal.h"
+#include "listing.h"
 #include "platform_files.h"
 #include "player_file.h"
 #include "record.h"

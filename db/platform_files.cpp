@@ -23,17 +23,23 @@ CallResult Result(std::int64_t value) {
 
 class PosixFiles final : public PlatformFiles {
  public:
-  CallResult Open(const std::string& path, bool create) override {
+  CallResult Open(const std::string& path) override {
     errno = 0;
-    const int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0);
-    return Result(::open(path.c_str(), flags, 0666));
+    // O_NONBLOCK: a FIFO put in a file's place meanwhile never blocks the
+    // open; Size then refuses it.
+    return Result(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  }
+
+  CallResult Create(const std::string& path) override {
+    errno = 0;
+    return Result(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
   }
 
   CallResult Size(int handle) override {
     struct stat status {};
     errno = 0;
     if (::fstat(handle, &status) != 0) return Result(-1);
-    if (!S_ISREG(status.st_mode)) return {-1, EISDIR};
+    if (!S_ISREG(status.st_mode)) return {-1, ESPIPE};
     return {static_cast<std::int64_t>(status.st_size), 0};
   }
 
@@ -56,6 +62,41 @@ class PosixFiles final : public PlatformFiles {
   CallResult Close(int handle) override {
     errno = 0;
     return Result(::close(handle));
+  }
+
+  CallResult Remove(const std::string& path) override {
+    errno = 0;
+    return Result(::unlink(path.c_str()));
+  }
+
+  CallResult FlushFolder(const std::string& path) override {
+    errno = 0;
+    const int folder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    if (folder < 0) return Result(-1);
+    const CallResult flushed = Result(::fsync(folder));
+    (void)::close(folder);
+    return flushed;
+  }
+
+  CallResult KindOf(const std::string& path) override {
+    struct stat status {};
+    errno = 0;
+    if (::lstat(path.c_str(), &status) != 0) {
+      if (errno == ENOENT) return {static_cast<std::int64_t>(PathKind::Missing), 0};
+      return Result(-1);
+    }
+    return {static_cast<std::int64_t>(KindOfMode(status.st_mode)), 0};
+  }
+
+ private:
+  static PathKind KindOfMode(mode_t mode) {
+    if (S_ISREG(mode)) return PathKind::Regular;
+    if (S_ISDIR(mode)) return PathKind::Directory;
+    if (S_ISLNK(mode)) return PathKind::SymbolicLink;
+    if (S_ISFIFO(mode)) return PathKind::Fifo;
+    if (S_ISSOCK(mode)) return PathKind::Socket;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return PathKind::Device;
+    return PathKind::Other;
   }
 };
 

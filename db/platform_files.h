@@ -13,16 +13,32 @@
 namespace gamedb {
 
 struct CallResult {
-  std::int64_t value = 0;  // a handle, a size or a byte count; negative on failure
+  std::int64_t value = 0;  // a handle, a size, a byte count or a PathKind; negative on failure
   int error = 0;           // errno of the failing call, 0 on success
+};
+
+// What a name of a folder is, the name itself and not what a link leads to.
+enum class PathKind : std::int64_t {
+  Missing,
+  Regular,
+  Directory,
+  SymbolicLink,
+  Fifo,
+  Socket,
+  Device,
+  Other
 };
 
 class PlatformFiles {
  public:
   virtual ~PlatformFiles() = default;
-  // Opens `path` for reading and writing; creates it empty when `create` is
-  // set and it does not exist. Never truncates.
-  virtual CallResult Open(const std::string& path, bool create) = 0;
+  // Opens an existing file for reading and writing. Never creates, never
+  // truncates, and never follows a symbolic link in the last part of `path`.
+  virtual CallResult Open(const std::string& path) = 0;
+  // Creates a new, empty file for reading and writing; fails with EEXIST when
+  // anything already bears the name.
+  virtual CallResult Create(const std::string& path) = 0;
+  // The length of an open regular file; fails with ESPIPE for any other kind.
   virtual CallResult Size(int handle) = 0;
   // One read or write of at most n bytes at a 0-based offset; may be short.
   virtual CallResult ReadAt(int handle, void* buffer, std::size_t n, std::int64_t offset) = 0;
@@ -31,6 +47,12 @@ class PlatformFiles {
   // Makes every write through the handle durable (fsync).
   virtual CallResult Flush(int handle) = 0;
   virtual CallResult Close(int handle) = 0;
+  // Removes a file's name from its folder.
+  virtual CallResult Remove(const std::string& path) = 0;
+  // Makes the folder's entries durable: a file created or removed in it.
+  virtual CallResult FlushFolder(const std::string& path) = 0;
+  // The PathKind of `path` as value; Missing is an answer, not a failure.
+  virtual CallResult KindOf(const std::string& path) = 0;
 };
 
 // The operating system's calls. Stateless, so one instance serves everyone.

@@ -34,15 +34,20 @@ bool SamePlayer(const PlayerRecord& a, const PlayerRecord& b) {
 }
 
 std::vector<PlayerRef> ListClubPlayers(const PlayerFilePair& files, std::string_view key,
-                                       std::size_t n, PlatformFiles& platform) {
+                                       std::size_t n, PlatformFiles& platform,
+                                       const ListHook<PlayerRef>& onRecord) {
   std::vector<PlayerRef> players;
   for (const std::string& name : {files.first, files.second}) {
+    if (name.empty()) continue;
     DbFile file = OpenDbFile(name, platform);
-    (void)ScanPlayers(file, PlayerFirstPosition, [&](const PlayerRecord& record, Position p) {
-      if (ClubMatches(record, key, n)) players.push_back({name, p, record});
-      return ScanStep::Next;
-    });
+    const ScanResult result =
+        ScanPlayers(file, PlayerFirstPosition, [&](const PlayerRecord& record, Position p) {
+          const PlayerRef* taken = nullptr;
+          if (ClubMatches(record, key, n)) taken = &players.emplace_back(PlayerRef{name, p, record});
+          return GoesOn(onRecord, taken) ? ScanStep::Next : ScanStep::Stop;
+        });
     CloseDbFile(file);
+    if (result.outcome == ScanOutcome::StoppedAt) break;
   }
   return players;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db_file.h"
+#include "listing.h"
 
 namespace gamedb {
 
@@ -80,13 +81,17 @@ ScanResult ScanPlayers(DbFile& file, Position start, Visitor&& visit) {
 // The same player: LastName and FirstName equal in all their characters.
 [[nodiscard]] bool SamePlayer(const PlayerRecord& a, const PlayerRecord& b);
 
-// The players of a club: those of the first file in file order, then those
-// of the second.
+// The players of a club, those whose Club and the key agree over n
+// characters: those of the first file in file order, then those of the
+// second. An empty file name is no file: it lists nothing. The hook is
+// called after every record with the player taken from it.
 [[nodiscard]] std::vector<PlayerRef> ListClubPlayers(const PlayerFilePair& files,
                                                      std::string_view key, std::size_t n,
-                                                     PlatformFiles& platform = RealPlatformFiles());
+                                                     PlatformFiles& platform = RealPlatformFiles(),
+                                                     const ListHook<PlayerRef>& onRecord = {});
 
-enum class SearchStep { GoOn, Stop };
+// The answer of a search's visitor: go on, or stop the search.
+using SearchStep = ListStep;
 
 // Walks pldata1.db1 then pldata2.db1 and calls the visitor with every player
 // whose first or last name begins with the text, until it answers Stop.

@@ -18,23 +18,52 @@ bool NationMatches(const TeamRecord& record, std::string_view key, std::size_t n
   return PrefixEqual(record.RawView(team_field::Nation), key, n);
 }
 
-std::vector<std::string> ListCountries(PlatformFiles& files) {
+namespace {
+
+ScanStep NextIf(bool goOn) { return goOn ? ScanStep::Next : ScanStep::Stop; }
+
+}  // namespace
+
+std::vector<std::string> ListCountries(PlatformFiles& files,
+                                       const ListHook<std::string>& onRecord) {
   std::vector<std::string> names;
   DbFile file = OpenDbFile(TeamFileName, files);
   (void)ScanTeams(file, TeamFirstPosition, [&](const TeamRecord& record, Position) {
-    if (IsCountry(record)) names.push_back(record.TeamName());
-    return ScanStep::Next;
+    const std::string* taken = nullptr;
+    if (IsCountry(record)) taken = &names.emplace_back(record.TeamName());
+    return NextIf(GoesOn(onRecord, taken));
   });
   CloseDbFile(file);
   return names;
 }
 
-std::vector<TeamRef> ListNationTeams(std::string_view key, std::size_t n, PlatformFiles& files) {
+std::vector<TeamRef> ListNationTeams(std::string_view key, std::size_t n, PlatformFiles& files,
+                                     const ListHook<TeamRef>& onRecord) {
   std::vector<TeamRef> teams;
   DbFile file = OpenDbFile(TeamFileName, files);
   (void)ScanTeams(file, TeamFirstPosition, [&](const TeamRecord& record, Position position) {
-    if (NationMatches(record, key, n)) teams.push_back({position, record});
-    return ScanStep::Next;
+    const TeamRef* taken = nullptr;
+    if (NationMatches(record, key, n)) taken = &teams.emplace_back(TeamRef{position, record});
+    return NextIf(GoesOn(onRecord, taken));
+  });
+  CloseDbFile(file);
+  return teams;
+}
+
+TwoNationsTeams ListTwoNationsTeams(NationKey first, NationKey second, PlatformFiles& files,
+                                    const TwoNationsHook& onRecord) {
+  TwoNationsTeams teams;
+  DbFile file = OpenDbFile(TeamFileName, files);
+  (void)ScanTeams(file, TeamFirstPosition, [&](const TeamRecord& record, Position position) {
+    const TeamRef* takenFirst = nullptr;
+    const TeamRef* takenSecond = nullptr;
+    if (NationMatches(record, first.key, first.n)) {
+      takenFirst = &teams.first.emplace_back(TeamRef{position, record});
+    }
+    if (NationMatches(record, second.key, second.n)) {
+      takenSecond = &teams.second.emplace_back(TeamRef{position, record});
+    }
+    return NextIf(!onRecord || onRecord(takenFirst, takenSecond) == ListStep::GoOn);
   });
   CloseDbFile(file);
   return teams;

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "db_file.h"
+#include "listing.h"
 
 namespace gamedb {
 
@@ -78,12 +80,37 @@ ScanResult ScanTeams(DbFile& file, Position start, Visitor&& visit) {
 // Nation and the key are PrefixEqual over n characters.
 [[nodiscard]] bool NationMatches(const TeamRecord& record, std::string_view key, std::size_t n);
 
-// The raw TeamName of every country record, in file order.
-[[nodiscard]] std::vector<std::string> ListCountries(PlatformFiles& files = RealPlatformFiles());
+// The raw TeamName of every country record, in file order. The hook is
+// called after every record with the name taken from it.
+[[nodiscard]] std::vector<std::string> ListCountries(
+    PlatformFiles& files = RealPlatformFiles(), const ListHook<std::string>& onRecord = {});
 
 // Every team whose Nation and the key agree over n characters, in file order.
+// The hook is called after every record with the team taken from it.
 [[nodiscard]] std::vector<TeamRef> ListNationTeams(std::string_view key, std::size_t n,
-                                                   PlatformFiles& files = RealPlatformFiles());
+                                                   PlatformFiles& files = RealPlatformFiles(),
+                                                   const ListHook<TeamRef>& onRecord = {});
+
+// A nation key: Nation and the key agree over n characters.
+struct NationKey {
+  std::string_view key;
+  std::size_t n = 0;
+};
+
+struct TwoNationsTeams {
+  std::vector<TeamRef> first;
+  std::vector<TeamRef> second;
+};
+
+// Called after every record with the team taken for the first and for the
+// second key (null where none).
+using TwoNationsHook = std::function<ListStep(const TeamRef* first, const TeamRef* second)>;
+
+// The teams of two nation keys in one scan of the team file, each list in
+// file order; a team that agrees with both is in both.
+[[nodiscard]] TwoNationsTeams ListTwoNationsTeams(NationKey first, NationKey second,
+                                                  PlatformFiles& files = RealPlatformFiles(),
+                                                  const TwoNationsHook& onRecord = {});
 
 // The raw ShortName, or the raw TeamName when the first n characters of
 // ShortName are NUL (over at most 10), or, with `leadingSpaceBlanks`, when

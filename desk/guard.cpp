@@ -6,7 +6,6 @@
 #include <exception>
 
 #include "db_file.h"
-#include "first_window_probe.h"
 
 namespace desk {
 
@@ -30,9 +29,7 @@ QString ErrorText(const gamedb::DbError& error) {
 
 }  // namespace
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  ExitAtFirstWindowIfAsked();
-}
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
   try {

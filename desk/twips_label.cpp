@@ -2,10 +2,11 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QPalette>
 #include <QSize>
 #include <algorithm>
 #include <memory>
+
+#include "controls.h"
 
 namespace desk {
 
@@ -28,15 +29,10 @@ Label* MakeTwipsLabel(QWidget* parent, const char* name, const QString& text,
   Name(label, name);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setWordWrap(look.wrapped);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, look.color);
-  label->setPalette(palette);
-  QFont font = label->font();
-  font.setBold(look.bold);
-  label->setFont(font);
+  SetTextColour(label, look.color);
+  SetBold(label, look.bold);
 
-  const QRect place(Twips(placeInTwips.x()), Twips(placeInTwips.y()),
-                    Twips(placeInTwips.width()), Twips(placeInTwips.height()));
+  const QRect place = Twips(placeInTwips);
   // A single-line label only grows. A text whose advances sum to no more than
   // those of a text already fitted is no wider (kerning aside), so it needs
   // no new layout.

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "desk.h"
+#include "label.h"
 
 namespace desk {
 

@@ -1,22 +1,19 @@
 // Prepwell: prepares the game's database in the folder it is started in.
 #include <QCoreApplication>
+#include <memory>
 
-#include "desk.h"
-#include "dialogs.h"
-#include "guard.h"
 #include "prepare_window.h"
+#include "program.h"
 
 int main(int argc, char** argv) {
-  desk::UseQtEventDispatcher();
-  desk::GuardedApplication app(argc, argv);
-  desk::RealDialogs dialogs;
-  app.SetDialogs(&dialogs);
   // The window ends the program itself, with its own status, when it closes.
-  QGuiApplication::setQuitOnLastWindowClosed(false);
-
-  prepwell::PrepareWindow window(dialogs);
-  QObject::connect(&window, &prepwell::PrepareWindow::finished, &app,
-                   [](int exitStatus) { QCoreApplication::exit(exitStatus); });
-  window.show();
-  return QCoreApplication::exec();
+  return desk::RunProgram(
+      argc, argv, {.name = QStringLiteral("Prepwell"), .quitOnLastWindowClosed = false},
+      [](desk::Dialogs& dialogs) {
+        auto window = std::make_unique<prepwell::PrepareWindow>(dialogs);
+        QObject::connect(window.get(), &prepwell::PrepareWindow::finished,
+                         [](int exitStatus) { QCoreApplication::exit(exitStatus); });
+        window->show();
+        return window;
+      });
 }

@@ -50,4 +50,20 @@ void CorrectClubNames(gamedb::DbFile& playerFile) {
                             });
 }
 
+TeamFileOutcome PrepareDatabase(const std::function<void()>& beforePlayerFile,
+                                gamedb::PlatformFiles& platform) {
+  gamedb::DbFile teamFile = gamedb::OpenDbFile(gamedb::TeamFileName, platform);
+  gamedb::DbFile playerFile = gamedb::OpenDbFile(gamedb::PlayerFile2, platform);
+  gamedb::JournaledAction action({teamFile, playerFile});
+  const TeamFileOutcome outcome = PrepareTeamFile(teamFile);
+  if (outcome == TeamFileOutcome::Prepared) {
+    beforePlayerFile();
+    CorrectClubNames(playerFile);
+    action.Commit();
+  }
+  gamedb::CloseDbFile(playerFile);
+  gamedb::CloseDbFile(teamFile);
+  return outcome;
+}
+
 }  // namespace prepwell

@@ -2,6 +2,7 @@
 // Pelorin. Plain C++; the window only shows where it is.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "gamedb.h"
@@ -36,5 +37,14 @@ void MakeNewClub(gamedb::TeamRecord& record);
 // Stores "IFK Norrkoping" into the Club of every such record of an open
 // player file and writes those records back; no other record is written.
 void CorrectClubNames(gamedb::DbFile& playerFile);
+
+// The whole preparation, tmdata.db1 then pldata2.db1, as one journaled
+// action: both files as before it or both as after it, across an error or a
+// crash. `beforePlayerFile` runs between the two (the window's text and
+// yield). TooShort: nothing written. Throws DbError (Missing for either file,
+// before anything is written).
+[[nodiscard]] TeamFileOutcome PrepareDatabase(
+    const std::function<void()>& beforePlayerFile,
+    gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles());
 
 }  // namespace prepwell

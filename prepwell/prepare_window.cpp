@@ -3,8 +3,10 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <cstdlib>
 
+#include "controls.h"
 #include "gamedb.h"
 #include "preparation.h"
 #include "twips_label.h"
@@ -33,24 +35,21 @@ PrepareWindow::PrepareWindow(desk::Dialogs& dialogs, QWidget* parent)
   move(desk::Twips(3735), desk::Twips(3720));
   setFixedSize(desk::Twips(4395), desk::Twips(2010));
 
-  lblExplain = desk::MakeTwipsLabel(
+  noticeLabel_ = desk::MakeTwipsLabel(
       this, "lblExplain",
       QStringLiteral("This small program prepares the Garvo database file for the Pelorin. For "
                      "specific instructions on what this patch does, please refer to the "
                      "readme.txt."),
       kExplainBlue, {240, 240, 3975, 615});
-  lblExplain2 = desk::MakeTwipsLabel(
+  secondNoticeLabel_ = desk::MakeTwipsLabel(
       this, "lblExplain2",
       QStringLiteral("Please make sure that this program is situated in the same directory as "
                      "the database files."),
       kExplainRed, {240, 1080, 2655, 615});
 
-  cmdPatch = new QPushButton(QStringLiteral("Patch Me!"), this);
-  desk::Name(cmdPatch, "cmdPatch");
-  cmdPatch->setGeometry(desk::Twips(3120), desk::Twips(1320), desk::Twips(975), desk::Twips(495));
-  cmdPatch->setAutoDefault(true);  // Enter presses it as well as Space
-  cmdPatch->setFocus();
-  connect(cmdPatch, &QPushButton::clicked, this, &PrepareWindow::PatchClicked);
+  patchButton_ =
+      desk::MakeOnlyButton(this, "cmdPatch", QStringLiteral("Patch Me!"), {3120, 1320, 975, 495});
+  connect(patchButton_, &QPushButton::clicked, this, &PrepareWindow::PatchClicked);
 }
 
 void PrepareWindow::closeEvent(QCloseEvent* event) {
@@ -67,12 +66,14 @@ void PrepareWindow::PatchClicked() {
   // arrives here while it is paused, and starts nothing.
   if (running_) return;
   running_ = true;
-  // Closing is refused while running_, so the window outlives both yields.
+  // Closing is refused while running_, so the window outlives both yields
+  // and is never closing at them.
+  const QPointer<PrepareWindow> self(this);
 
-  lblExplain->setText(QStringLiteral(
+  noticeLabel_->SetTextAndNotify(QStringLiteral(
       "The patch is now removing the short name for AC Milan. This will NOT affect the game in "
       "any way. The patch also adds a new team"));
-  desk::YieldToEvents();
+  if (!desk::YieldStillOpen(self)) return;
 
   gamedb::DbFile teamFile = gamedb::OpenDbFile(gamedb::TeamFileName);
   const TeamFileOutcome outcome = PrepareTeamFile(teamFile);
@@ -87,9 +88,12 @@ void PrepareWindow::PatchClicked() {
   }
 
   gamedb::DbFile playerFile = gamedb::OpenDbFile(gamedb::PlayerFile2);
-  lblExplain2->setText(
+  secondNoticeLabel_->SetTextAndNotify(
       QStringLiteral("Now the patch corrects the spelling of a team, this might take a while."));
-  desk::YieldToEvents();
+  if (!desk::YieldStillOpen(self)) {
+    gamedb::CloseDbFile(playerFile);
+    return;
+  }
   CorrectClubNames(playerFile);
   gamedb::CloseDbFile(playerFile);
 

@@ -5,12 +5,13 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "desk.h"
 #include "dialogs.h"
+#include "label.h"
+#include "yield.h"
 
 namespace prepwell {
 
-class PrepareWindow : public QWidget {
+class PrepareWindow : public QWidget, public desk::ClosingFlag {
   Q_OBJECT
  public:
   explicit PrepareWindow(desk::Dialogs& dialogs, QWidget* parent = nullptr);
@@ -33,9 +34,9 @@ class PrepareWindow : public QWidget {
   bool running_ = false;
   int exitStatus_ = 0;
 
-  desk::Label* lblExplain;
-  desk::Label* lblExplain2;
-  QPushButton* cmdPatch;
+  desk::Label* noticeLabel_;
+  desk::Label* secondNoticeLabel_;
+  QPushButton* patchButton_;
 };
 
 }  // namespace prepwell

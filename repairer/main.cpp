@@ -1,22 +1,20 @@
 // Repairer: mends the player files of the folder it is started in.
 #include <QCoreApplication>
+#include <memory>
 
-#include "desk.h"
-#include "dialogs.h"
-#include "guard.h"
+#include "program.h"
 #include "repair_window.h"
 
 int main(int argc, char** argv) {
-  desk::UseQtEventDispatcher();
-  desk::GuardedApplication app(argc, argv);
-  desk::RealDialogs dialogs;
-  app.SetDialogs(&dialogs);
   // The window ends the program itself, when it closes.
-  QGuiApplication::setQuitOnLastWindowClosed(false);
-
-  repairer::RepairWindow window(dialogs);
-  QObject::connect(&window, &repairer::RepairWindow::finished, &app,
-                   [] { QCoreApplication::exit(0); });
-  window.show();
-  return QCoreApplication::exec();
+  return desk::RunProgram(
+      argc, argv, {.name = QStringLiteral("Repairer"), .quitOnLastWindowClosed = false},
+      [](desk::Dialogs& dialogs) {
+        auto window = std::make_unique<repairer::RepairWindow>(dialogs);
+        QObject::connect(window.get(), &repairer::RepairWindow::finished, [] {
+          QCoreApplication::exit(0);
+        });
+        window->show();
+        return window;
+      });
 }

@@ -20,6 +20,8 @@ std::int16_t CountDown(std::int16_t playersLeft) {
 PassEnd RepairPlayerFile(gamedb::DbFile& file, std::int16_t counterStart,
                          const ProgressCallback& progress) {
   std::int16_t playersLeft = counterStart;
+  // One file's pass is one action: the file as before it, or as after it.
+  gamedb::JournaledAction action({file});
   const gamedb::ScanResult result = gamedb::ScanPlayers(
       file, gamedb::PlayerFirstPosition, [&](gamedb::PlayerRecord& record, gamedb::Position) {
         const Progress wanted = progress(playersLeft);
@@ -28,7 +30,9 @@ PassEnd RepairPlayerFile(gamedb::DbFile& file, std::int16_t counterStart,
         // Written whole even when nothing changed, as every record is.
         return wanted == Progress::GoOn ? gamedb::ScanStep::WriteNext : gamedb::ScanStep::WriteStop;
       });
-  return result.outcome == gamedb::ScanOutcome::ReachedEnd ? PassEnd::ReachedEnd : PassEnd::Stopped;
+  if (result.outcome != gamedb::ScanOutcome::ReachedEnd) return PassEnd::Stopped;  // nothing written
+  action.Commit();
+  return PassEnd::ReachedEnd;
 }
 
 }  // namespace repairer

@@ -20,8 +20,8 @@ enum class Progress { GoOn, StopAfterThisRecord };
 enum class PassEnd { ReachedEnd, Stopped };
 
 // Called once per record, after the record is read and before it is written,
-// with the players-left counter. A StopAfterThisRecord still repairs and
-// writes that record whole, then ends the pass.
+// with the players-left counter. A StopAfterThisRecord ends the pass with
+// nothing written: the file stays as it was before the pass.
 using ProgressCallback = std::function<Progress(std::int16_t playersLeft)>;
 
 // Nationality and Club as their CleanText, NUL-padded; every other byte stays.
@@ -32,7 +32,9 @@ void RepairRecord(gamedb::PlayerRecord& record);
 [[nodiscard]] std::int16_t CountDown(std::int16_t playersLeft);
 
 // Repairs and writes back every complete record of an open player file from
-// its first record, calling `progress` before each record's repair.
+// its first record, calling `progress` before each record's repair. The pass
+// is one journaled action: after a crash or an error the file is as before
+// it or as after it (gamedb::RecoverInterruptedWrites puts it back).
 [[nodiscard]] PassEnd RepairPlayerFile(gamedb::DbFile& file, std::int16_t counterStart,
                                        const ProgressCallback& progress);
 

@@ -7,13 +7,14 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "desk.h"
 #include "dialogs.h"
+#include "label.h"
+#include "yield.h"
 #include "repair_pass.h"
 
 namespace repairer {
 
-class RepairWindow : public QWidget {
+class RepairWindow : public QWidget, public desk::ClosingFlag {
   Q_OBJECT
  public:
   explicit RepairWindow(desk::Dialogs& dialogs, QWidget* parent = nullptr);
@@ -24,7 +25,8 @@ class RepairWindow : public QWidget {
 
  protected:
   // While the repair runs, a close is held until the current record is
-  // written; the program then ends without going on to the next record.
+  // written (the window is marked closing); the program then ends without
+  // going on to the next record.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -37,13 +39,12 @@ class RepairWindow : public QWidget {
 
   desk::Dialogs& dialogs_;
   bool running_ = false;
-  bool closeRequested_ = false;
 
-  desk::Label* lblExplain;
-  desk::Label* lblExplain2;
-  desk::Label* Label2;
-  desk::Label* lblLeft;
-  QPushButton* fixCmd;
+  desk::Label* noticeLabel_;
+  desk::Label* secondNoticeLabel_;
+  desk::Label* playersLeftCaption_;
+  desk::Label* playersLeftLabel_;
+  QPushButton* fixButton_;
 };
 
 }  // namespace repairer

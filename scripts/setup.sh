@@ -12,6 +12,8 @@ PELORIN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   dpkg-dev desktop-file-utils
+  file        # cpack -G DEB runs it; minimal systems lack it
+  appstream   # appstreamcli, for the package check
   g++-mingw-w64-x86-64-posix googletest
   wine wine64
   nsis zip

@@ -16,6 +16,7 @@
 
 #include "fixtures.h"
 #include "gamedb.h"
+#include "layout.h"
 #include "platform_facts.h"
 
 namespace {
@@ -30,8 +31,8 @@ using gamedb::ScanOutcome;
 using gamedb::ScanStep;
 using gamedb::WriteResult;
 
-constexpr std::size_t PlayerHeader = 632;
-constexpr std::size_t PlayerSize = 193;
+using layout::PlayerHeader;
+using layout::PlayerSize;
 
 // The real calls, with every request recorded and one kind of call made to
 // fail, be interrupted or move fewer bytes than asked.
@@ -49,10 +50,19 @@ class SpyFiles final : public gamedb::PlatformFiles {
   int interruptions = 0;     // reads and writes answer EINTR this many times first
   std::size_t maxChunk = 0;  // when set, a read or write moves at most this many bytes
 
-  gamedb::CallResult Open(const std::string& path, bool create) override {
+  gamedb::CallResult Open(const std::string& path) override {
     calls.push_back("open");
     if (failing == "open") return {-1, failError};
-    return real_.Open(path, create);
+    return real_.Open(path);
+  }
+  gamedb::CallResult Create(const std::string& path) override { return real_.Create(path); }
+  gamedb::CallResult Remove(const std::string& path) override { return real_.Remove(path); }
+  gamedb::CallResult FlushFolder(const std::string& path) override {
+    return real_.FlushFolder(path);
+  }
+  gamedb::CallResult KindOf(const std::string& path) override {
+    if (failing == "kind") return {-1, failError};
+    return real_.KindOf(path);
   }
   gamedb::CallResult Size(int handle) override {
     calls.push_back("size");
@@ -138,10 +148,12 @@ std::vector<std::int32_t> ScanAll(gamedb::DbFile& file, ScanStep answer,
 }
 
 TEST(PositionsTest, RecordPositionAndTheFixedPositionsOfTheGame) {
-  EXPECT_EQ(gamedb::TeamFirstPosition.value, 720);
-  EXPECT_EQ(gamedb::TeamRecordSize, 346);
-  EXPECT_EQ(gamedb::PlayerFirstPosition.value, 633);
-  EXPECT_EQ(gamedb::PlayerRecordSize, 193);
+  EXPECT_EQ(gamedb::TeamFirstPosition.value, layout::TeamFirstPosition);
+  EXPECT_EQ(static_cast<std::size_t>(gamedb::TeamRecordSize), layout::TeamSize);
+  EXPECT_EQ(gamedb::TeamRecord::Size, layout::TeamSize);
+  EXPECT_EQ(gamedb::PlayerFirstPosition.value, layout::PlayerFirstPosition);
+  EXPECT_EQ(static_cast<std::size_t>(gamedb::PlayerRecordSize), PlayerSize);
+  EXPECT_EQ(gamedb::PlayerRecord::Size, PlayerSize);
   EXPECT_EQ(gamedb::ByteOffset(Position{1}), 0);
   EXPECT_EQ(gamedb::ByteOffset(Position{633}), 632);
 
@@ -167,16 +179,18 @@ TEST(PositionsTest, RecordPositionAndTheFixedPositionsOfTheGame) {
   }
 }
 
-TEST(OpenDbFileTest, MissingFileIsCreatedEmptyAndScansFindNothing) {
+TEST(OpenDbFileTest, AMissingFileIsToldWithItsFolderAndNeverCreated) {
   fixtures::TempFolder folder;
-  gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1");
-  EXPECT_TRUE(file.IsOpen());
-  EXPECT_EQ(file.Length(), 0);
-  EXPECT_TRUE(ScanAll(file, ScanStep::WriteNext).empty());
-  gamedb::CloseDbFile(file);
-  EXPECT_FALSE(file.IsOpen());
-  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"pldata1.db1"});
-  EXPECT_EQ(fs::file_size("pldata1.db1"), 0u);
+  try {
+    (void)gamedb::OpenDbFile("pldata1.db1");
+    ADD_FAILURE() << "a missing file was opened";
+  } catch (const gamedb::DbError& e) {
+    EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::Missing);
+    EXPECT_EQ(e.FileName(), "pldata1.db1");
+    EXPECT_EQ(e.Folder(), fs::current_path().string());
+    EXPECT_EQ(e.ErrorCode(), ENOENT);
+  }
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{});
 }
 
 TEST(OpenDbFileTest, ExistingFileIsNeverTruncated) {
@@ -412,6 +426,7 @@ TEST(RecordAtTest, ARangeNotWhollyInsideTheFileIsNeitherReadNorWritten) {
 
 TEST(RecordAtTest, AnEmptyFileHasNoRangeInside) {
   fixtures::TempFolder folder;
+  fixtures::WriteBytes("tmdata.db1", {});
   gamedb::DbFile file = gamedb::OpenDbFile("tmdata.db1");
   const std::uint8_t one[1] = {7};
   EXPECT_EQ(gamedb::WriteBytesAt(file, Position{1}, one), WriteResult::BeyondEnd);
@@ -553,6 +568,7 @@ TEST(CloseDbFileTest, FlushesEveryWriteThenClosesOnce) {
 
 TEST(CloseDbFileTest, TheDestructorClosesAFileLeftOpen) {
   fixtures::TempFolder folder;
+  fixtures::WriteBytes("tmdata.db1", {});
   SpyFiles spy;
   { gamedb::DbFile file = gamedb::OpenDbFile("tmdata.db1", spy); }
   EXPECT_EQ(spy.Count("close"), 1);

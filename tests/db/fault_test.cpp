@@ -1,7 +1,7 @@
-// The layer under failing platform calls, in the manner of SQLite's I/O-error
-// tests: every operation is run once cleanly to count its platform calls,
-// then once per call with that call failing (once, or from then on), made
-// short, or interrupted. After every run the files must hold, record by
+// The layer under failing platform calls, through the shared fault loop
+// (fault_loop.h): every operation is run once cleanly to count its platform
+// calls, then once per call with that call failing (once, or from then on),
+// made short, or interrupted. After every run the files must hold, record by
 // record, either what they held before or what a clean run writes, and an
 // error must reach the caller with the platform's own text.
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "faulty_files.h"
 #include "fixtures.h"
 #include "gamedb.h"
+#include "layout.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ struct World {
   Bytes players2;
 };
 
-constexpr std::size_t TeamHeader = 719;
-constexpr std::size_t PlayerHeader = 632;
+using layout::TeamHeader;
+using layout::PlayerHeader;
 
 struct FileView {
   const char* name;
@@ -104,11 +105,6 @@ void Lay(const World& world) {
   for (const FileView& f : Files) fixtures::WriteBytes(f.name, world.*f.bytes);
 }
 
-World ReadWorld() {
-  return {fixtures::ReadBytes(gamedb::TeamFileName), fixtures::ReadBytes(gamedb::PlayerFile1),
-          fixtures::ReadBytes(gamedb::PlayerFile2)};
-}
-
 // Replaces record `index` of a file's bytes, computed apart from the layer.
 template <class Record>
 void PutRecord(Bytes& file, std::size_t header, std::size_t index, const Record& record) {
@@ -130,12 +126,11 @@ struct Operation {
   std::function<std::string(PlatformFiles&)> run;
   // The world a clean run leaves; none for an operation that only reads.
   std::function<World(World)> intended;
-  // For an operation that changes one record in two writes: the world after
-  // the first, which a failure of the second may leave.
-  std::function<World(World)> midway = nullptr;
+  // For an operation that changes one record in two writes: the bytes of
+  // each, which a failure of the second may leave apart. Otherwise each
+  // record the clean run changes is one range.
+  std::vector<fixtures::WrittenRange> writes = {};
 };
-
-void PrintTo(const Operation& op, std::ostream* out) { *out << op.name; }
 
 std::string Describe(Position p, std::span<const std::uint8_t> bytes) {
   std::ostringstream out;
@@ -261,10 +256,8 @@ const Operation WritingOperations[] = {
        std::fill_n(world.team.begin() + TeamHeader + gamedb::TeamRecord::Size + 35, 8, 0);
        return world;
      },
-     [](World world) {
-       std::fill_n(world.team.begin() + TeamHeader + gamedb::TeamRecord::Size + 35, 4, 0);
-       return world;
-     }},
+     {{gamedb::TeamFileName, TeamHeader + gamedb::TeamRecord::Size + 35, 4},
+      {gamedb::TeamFileName, TeamHeader + gamedb::TeamRecord::Size + 39, 4}}},
 };
 
 const Operation ReadingOperations[] = {
@@ -346,158 +339,61 @@ const Operation ReadingOperations[] = {
      nullptr},
 };
 
-// Each file of `after` has the length it had before, its header and tail as
-// before, and each record wholly as before or wholly as intended (or as a
-// first write of two left it).
-void ExpectWholeRecords(const World& after, const World& before, const World& intended,
-                        const World& midway) {
+// The ranges an operation writes, for the loop's checks.
+std::vector<fixtures::WrittenRange> RangesOf(const Operation& op, const World& before,
+                                             const World& after) {
+  if (!op.writes.empty()) return op.writes;
+  std::vector<fixtures::WrittenRange> ranges;
   for (const FileView& f : Files) {
-    SCOPED_TRACE(f.name);
-    const Bytes& now = after.*f.bytes;
     const Bytes& old = before.*f.bytes;
-    const Bytes& meant = intended.*f.bytes;
-    const Bytes& half = midway.*f.bytes;
-    ASSERT_EQ(now.size(), old.size()) << "the file's length changed";
-    const std::size_t records = (old.size() - f.header) / f.recordSize;
-    const std::size_t end = f.header + records * f.recordSize;
-    EXPECT_TRUE(
-        std::equal(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(f.header), old.begin()))
-        << "the header changed";
-    EXPECT_TRUE(std::equal(now.begin() + static_cast<std::ptrdiff_t>(end), now.end(),
-                           old.begin() + static_cast<std::ptrdiff_t>(end)))
-        << "the part-record at the end changed";
-    for (std::size_t i = 0; i < records; ++i) {
+    const Bytes& now = after.*f.bytes;
+    for (std::size_t i = 0; f.header + (i + 1) * f.recordSize <= old.size(); ++i) {
       const auto from = static_cast<std::ptrdiff_t>(f.header + i * f.recordSize);
       const auto to = from + static_cast<std::ptrdiff_t>(f.recordSize);
-      const bool asBefore = std::equal(now.begin() + from, now.begin() + to, old.begin() + from);
-      const bool asIntended =
-          std::equal(now.begin() + from, now.begin() + to, meant.begin() + from);
-      const bool asMidway = std::equal(now.begin() + from, now.begin() + to, half.begin() + from);
-      EXPECT_TRUE(asBefore || asIntended || asMidway) << "record " << i << " is torn";
+      if (!std::equal(old.begin() + from, old.begin() + to, now.begin() + from)) {
+        ranges.push_back(fixtures::RecordRange(f.name, f.header, f.recordSize, i));
+      }
     }
   }
+  return ranges;
 }
 
-void ExpectSameWorld(const World& actual, const World& expected) {
-  for (const FileView& f : Files) {
-    EXPECT_EQ(fixtures::DifferingOffsets(actual.*f.bytes, expected.*f.bytes),
-              std::vector<std::size_t>{})
-        << f.name;
-  }
-}
-
-std::string DescribeLog(const FaultyFiles& files) {
-  std::ostringstream out;
-  for (const fixtures::CallEvent& e : files.Log()) {
-    out << "  #" << e.number << ' ' << fixtures::CallName(e.call) << ' ' << e.file;
-    if (e.offset >= 0) out << " @" << e.offset << " n=" << e.requested;
-    out << " -> " << e.result.value << " errno " << e.result.error
-        << (e.injected ? " (injected)" : "") << '\n';
-  }
-  return out.str();
-}
-
-// After the first failing call the layer may only close what it opened.
-void ExpectOnlyClosesAfterTheError(const FaultyFiles& files) {
-  bool failed = false;
-  for (const fixtures::CallEvent& e : files.Log()) {
-    if (failed) {
-      EXPECT_EQ(e.call, PlatformCall::Close)
-          << fixtures::CallName(e.call) << " after the first error\n"
-          << DescribeLog(files);
-    }
-    failed = failed || e.injected;
-  }
-  EXPECT_EQ(files.OpenHandles(), 0u) << "a handle was left open";
-}
-
-constexpr int Errors[] = {EIO, EACCES, ENOSPC, EROFS};
-
-// The loop every operation goes through.
-void RunFaultLoop(const Operation& op) {
-  fixtures::TempFolder folder;
+// An operation as a case of the shared fault loop (fault_loop.h), with the
+// world a clean run must leave worked out apart from the layer.
+fixtures::FaultLoopCase CaseOf(const Operation& op) {
   const World before = WorldBefore();
-  const World intended = op.intended ? op.intended(before) : before;
-  const World midway = op.midway ? op.midway(before) : intended;
-
-  Lay(before);
-  FaultyFiles clean;
-  const std::string cleanResult = op.run(clean);
-  ExpectSameWorld(ReadWorld(), intended);
-  if (!op.intended) {
-    for (const fixtures::CallEvent& e : clean.Log()) {
-      EXPECT_NE(e.call, PlatformCall::WriteAt) << "a reading operation wrote";
-      EXPECT_NE(e.call, PlatformCall::Flush) << "a reading operation flushed";
-    }
+  const World after = op.intended ? op.intended(before) : before;
+  std::map<std::string, Bytes> files;
+  std::map<std::string, Bytes> intended;
+  for (const FileView& f : Files) {
+    files[f.name] = before.*f.bytes;
+    intended[f.name] = after.*f.bytes;
   }
-  const std::size_t calls = clean.Counted();
-  ASSERT_GT(calls, 0u);
-
-  for (const Fault kind : {Fault::FailOnce, Fault::FailFromThenOn}) {
-    for (std::size_t at = 1; at <= calls; ++at) {
-      const int error = Errors[at % std::size(Errors)];
-      SCOPED_TRACE(std::string(kind == Fault::FailOnce ? "fail once" : "fail from then on") +
-                   " at call " + std::to_string(at) + " with " + std::strerror(error));
-      Lay(before);
-      FaultyFiles files(kind == Fault::FailOnce ? FaultPlan::FailOnce(at, error)
-                                                : FaultPlan::FailFromThenOn(at, error));
-      std::optional<DbError> caught;
-      try {
-        (void)op.run(files);
-      } catch (const DbError& e) {
-        caught = e;
-      }
-      const fixtures::CallEvent* failed = files.FirstInjected();
-      ASSERT_NE(failed, nullptr) << DescribeLog(files);
-      SCOPED_TRACE(std::string("failed call: ") + fixtures::CallName(failed->call) + " on " +
-                   failed->file);
-      ASSERT_TRUE(caught.has_value()) << "the failure did not reach the caller\n"
-                                      << DescribeLog(files);
-      EXPECT_EQ(caught->ErrorCode(), error);
-      EXPECT_EQ(caught->PlatformText(), std::strerror(error));
-      EXPECT_EQ(caught->FileName(), failed->file);
-      EXPECT_EQ(std::string(caught->what()), failed->file + ": " + std::strerror(error));
-      ExpectOnlyClosesAfterTheError(files);
-      ExpectWholeRecords(ReadWorld(), before, intended, midway);
-    }
-  }
-
-  // A short transfer or an interrupted call is no failure: the same result
-  // and the same bytes as the clean run.
-  for (const Fault kind : {Fault::Short, Fault::InterruptOnce}) {
-    for (std::size_t at = 1; at <= calls; ++at) {
-      SCOPED_TRACE(std::string(kind == Fault::Short ? "short" : "EINTR") + " at call " +
-                   std::to_string(at));
-      Lay(before);
-      FaultyFiles files(kind == Fault::Short ? FaultPlan::Short(at) : FaultPlan::InterruptOnce(at));
-      std::string result;
-      try {
-        result = op.run(files);
-      } catch (const DbError& e) {
-        ADD_FAILURE() << "DbError " << e.what() << '\n' << DescribeLog(files);
-      }
-      EXPECT_EQ(result, cleanResult);
-      ExpectSameWorld(ReadWorld(), intended);
-      EXPECT_EQ(files.OpenHandles(), 0u);
-    }
-  }
+  return {op.name, files, op.run, RangesOf(op, before, after), {EACCES, ENOSPC, EROFS}, false,
+          intended};
 }
 
-class WritingOperation : public ::testing::TestWithParam<Operation> {};
-class ReadingOperation : public ::testing::TestWithParam<Operation> {};
+std::vector<fixtures::FaultLoopCase> CasesOf(std::span<const Operation> operations) {
+  std::vector<fixtures::FaultLoopCase> cases;
+  for (const Operation& op : operations) cases.push_back(CaseOf(op));
+  return cases;
+}
+
+class WritingOperation : public ::testing::TestWithParam<fixtures::FaultLoopCase> {};
+class ReadingOperation : public ::testing::TestWithParam<fixtures::FaultLoopCase> {};
 
 TEST_P(WritingOperation, EveryFailurePointLeavesWholeRecordsAndReportsThePlatformText) {
-  RunFaultLoop(GetParam());
+  fixtures::RunFaultLoop(GetParam());
 }
 
 TEST_P(ReadingOperation, EveryFailurePointChangesNothingAndReportsThePlatformText) {
-  RunFaultLoop(GetParam());
+  fixtures::RunFaultLoop(GetParam());
 }
 
-std::string NameOf(const ::testing::TestParamInfo<Operation>& info) { return info.param.name; }
-
-INSTANTIATE_TEST_SUITE_P(Db, WritingOperation, ::testing::ValuesIn(WritingOperations), NameOf);
-INSTANTIATE_TEST_SUITE_P(Db, ReadingOperation, ::testing::ValuesIn(ReadingOperations), NameOf);
+INSTANTIATE_TEST_SUITE_P(Db, WritingOperation, ::testing::ValuesIn(CasesOf(WritingOperations)),
+                         fixtures::CaseName);
+INSTANTIATE_TEST_SUITE_P(Db, ReadingOperation, ::testing::ValuesIn(CasesOf(ReadingOperations)),
+                         fixtures::CaseName);
 
 // The double itself: a clean run counts exactly the calls the layer makes, so
 // the loops above reach every one of them.
@@ -506,9 +402,10 @@ TEST(FaultyFiles, CountsOnlyTheWatchedFileAndKind) {
   Lay(WorldBefore());
   FaultyFiles all;
   (void)gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, "", 0, all);
-  // Per file: open, size, one read per record and one past the last whole
-  // record is not made (the bounds check stops first), close.
-  EXPECT_EQ(all.Counted(), (3u + 7u) + (3u + 4u));
+  // Per file: the kind of its name, open, size, one read per record and one
+  // past the last whole record is not made (the bounds check stops first),
+  // close.
+  EXPECT_EQ(all.Counted(), (4u + 7u) + (4u + 4u));
 
   FaultyFiles reads(FaultPlan().OnFile(gamedb::PlayerFile2).OnCall(PlatformCall::ReadAt));
   (void)gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, "", 0, reads);

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "faulty_files.h"
 #include "fixtures.h"
 #include "gamedb.h"
+#include "layout.h"
 #include "platform_facts.h"
 
 namespace {
@@ -23,10 +26,10 @@ using fixtures::FaultyFiles;
 using fixtures::PlatformCall;
 using gamedb::Position;
 
-constexpr std::size_t TeamHeader = 719;
-constexpr std::size_t PlayerHeader = 632;
-constexpr std::size_t TeamSize = gamedb::TeamRecord::Size;
-constexpr std::size_t PlayerSize = gamedb::PlayerRecord::Size;
+using layout::TeamHeader;
+using layout::PlayerHeader;
+using layout::TeamSize;
+using layout::PlayerSize;
 
 // Every WriteAt the layer made lies inside one whole record of its file.
 void ExpectWritesInsideWholeRecords(const FaultyFiles& files) {
@@ -153,6 +156,7 @@ TEST(OversizedFile, ScansReachTheLastRecordAndFindOnlyTheRealOnes) {
     fs::resize_file(gamedb::PlayerFile1, PlayerHeader + players * PlayerSize + 17);
     fixtures::WriteTeamFile(gamedb::TeamFileName, {}, 0);
     fs::resize_file(gamedb::TeamFileName, TeamHeader + teams * TeamSize + 3);
+    fixtures::WriteBytes(gamedb::PlayerFile2, {});
     gamedb::DbFile p = gamedb::OpenDbFile(gamedb::PlayerFile1);
     for (std::size_t i : playerIndices) {
       ASSERT_EQ(gamedb::WritePlayerAt(
@@ -182,7 +186,8 @@ TEST(OversizedFile, ScansReachTheLastRecordAndFindOnlyTheRealOnes) {
                                             gamedb::SpacePadded("Orgryte", 35), 7, files);
   ASSERT_EQ(club.size(), 3u);
   for (std::size_t k = 0; k < 3; ++k) {
-    EXPECT_EQ(club[k].position.value, 633 + 193 * static_cast<std::int64_t>(playerIndices[k]));
+    const auto offset = static_cast<std::int64_t>(PlayerSize * playerIndices[k]);
+    EXPECT_EQ(club[k].position.value, layout::PlayerFirstPosition + offset);
   }
   std::vector<std::string> named;
   gamedb::FindPlayersByName(
@@ -198,12 +203,13 @@ TEST(OversizedFile, ScansReachTheLastRecordAndFindOnlyTheRealOnes) {
                                       gamedb::NulPadded("Land109999", 35)}));
   const auto last = gamedb::FindTeamByName("Land109999", files);
   ASSERT_TRUE(last.has_value());
-  EXPECT_EQ(last->position.value, 720 + 346 * static_cast<std::int64_t>(teams - 1));
+  EXPECT_EQ(last->position.value,
+            layout::TeamFirstPosition + static_cast<std::int64_t>(TeamSize * (teams - 1)));
 
   for (const fixtures::CallEvent& e : files.Log()) EXPECT_NE(e.call, PlatformCall::WriteAt);
   EXPECT_EQ(fs::file_size(gamedb::PlayerFile1), playersLength);
   EXPECT_EQ(fs::file_size(gamedb::TeamFileName), teamLength);
-  EXPECT_EQ(fs::file_size(gamedb::PlayerFile2), 0u);  // created empty, as a missing file is
+  EXPECT_EQ(fs::file_size(gamedb::PlayerFile2), 0u);
 }
 
 struct Fill {
@@ -356,6 +362,122 @@ TEST(FolderInPlaceOfFile, StopsAPlayerListingBeforeTheSecondFile) {
                    "", [](const gamedb::PlayerRef&) { return gamedb::SearchStep::GoOn; }),
                gamedb::DbError);
   EXPECT_FALSE(fs::exists(gamedb::PlayerFile2));
+}
+
+// Names that are not plain files of the folder: each is refused with an
+// error saying what it is, and nothing is read, written or created through
+// it.
+struct Stranger {
+  const char* name;
+  // Puts it in place of tmdata.db1; `outside` is a file beside the folder.
+  std::function<void(const fs::path& outside)> make;
+  gamedb::DbErrorKind kind;
+  gamedb::PathKind found;
+};
+
+class StrangerInPlaceOfFile : public ::testing::TestWithParam<Stranger> {};
+
+TEST_P(StrangerInPlaceOfFile, IsRefusedForWhatItIsAndNothingIsCreated) {
+  fixtures::TempFolder folder;
+  const fs::path outside = folder.Path().string() + "-outside.db1";
+  fixtures::WriteTeamFile(outside, {fixtures::Country("Spain")});
+  const Bytes outsideBytes = fixtures::ReadBytes(outside);
+  GetParam().make(outside);
+  FaultyFiles files;
+  try {
+    (void)gamedb::OpenDbFile(gamedb::TeamFileName, files);
+    ADD_FAILURE() << "opened";
+  } catch (const gamedb::DbError& e) {
+    EXPECT_EQ(e.Kind(), GetParam().kind);
+    EXPECT_EQ(e.FileName(), gamedb::TeamFileName);
+    EXPECT_EQ(e.FoundKind(), GetParam().found);
+    EXPECT_NE(e.PlatformText(), std::strerror(EISDIR));
+  }
+  for (const fixtures::CallEvent& e : files.Log()) {
+    EXPECT_EQ(e.call, PlatformCall::KindOf) << fixtures::CallName(e.call);
+  }
+  EXPECT_THROW((void)gamedb::ListCountries(), gamedb::DbError);
+  EXPECT_EQ(fixtures::ReadBytes(outside), outsideBytes);
+  fs::remove(outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Db, StrangerInPlaceOfFile,
+    ::testing::Values(
+        Stranger{"DanglingLink",
+                 [](const fs::path&) { fs::create_symlink("no-such-file", "tmdata.db1"); },
+                 gamedb::DbErrorKind::Link, gamedb::PathKind::SymbolicLink},
+        Stranger{"LinkOutOfTheFolder",
+                 [](const fs::path& outside) { fs::create_symlink(outside, "tmdata.db1"); },
+                 gamedb::DbErrorKind::Link, gamedb::PathKind::SymbolicLink},
+        Stranger{"Fifo", [](const fs::path&) { ASSERT_EQ(::mkfifo("tmdata.db1", 0600), 0); },
+                 gamedb::DbErrorKind::NotRegular, gamedb::PathKind::Fifo},
+        Stranger{"LinkToAFifo",
+                 [](const fs::path&) {
+                   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+                   fs::create_symlink("pipe", "tmdata.db1");
+                 },
+                 gamedb::DbErrorKind::NotRegular, gamedb::PathKind::Fifo}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(LinkedFile, ALinkToAFileOfTheSameFolderIsFollowed) {
+  fixtures::TempFolder folder;
+  fixtures::WriteTeamFile("teams-backup.db1", {fixtures::Country("Sweden")});
+  fs::create_symlink("teams-backup.db1", gamedb::TeamFileName);
+  EXPECT_EQ(gamedb::ListCountries(), std::vector<std::string>{gamedb::NulPadded("Sweden", 35)});
+}
+
+// A file cut while it is open: no later write extends it, and a scan that
+// finds it shorter says so instead of ending as if it had reached the end.
+TEST(ShortenedWhileOpen, AWriteIsRefusedAndAScanReportsIt) {
+  fixtures::TempFolder folder;
+  fixtures::WritePlayerFile(gamedb::PlayerFile1,
+                            std::vector<gamedb::PlayerRecord>(4, fixtures::Player("A", "B", "C")));
+  const auto cut = static_cast<std::uintmax_t>(PlayerHeader + PlayerSize);
+  {
+    gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1);
+    fs::resize_file(gamedb::PlayerFile1, cut);
+    try {
+      (void)gamedb::WritePlayerAt(file, gamedb::RecordPosition(gamedb::PlayerFirstPosition,
+                                                               gamedb::PlayerRecordSize, 3),
+                                  fixtures::Player("X", "Y", "Z"));
+      ADD_FAILURE() << "written";
+    } catch (const gamedb::DbError& e) {
+      EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::Shortened);
+    }
+    EXPECT_EQ(fs::file_size(gamedb::PlayerFile1), cut);
+    try {
+      (void)gamedb::ScanPlayers(file, gamedb::PlayerFirstPosition,
+                                [](gamedb::PlayerRecord&, Position) { return gamedb::ScanStep::Next; });
+      ADD_FAILURE() << "the scan ended as if whole";
+    } catch (const gamedb::DbError& e) {
+      EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::Shortened);
+    }
+  }
+  EXPECT_EQ(fs::file_size(gamedb::PlayerFile1), cut);
+}
+
+// Past 2 GiB a position no longer fits in 32 bits: such a file is refused
+// before anything is read or written.
+TEST(HugeFile, TwoGibibytesAndMoreAreRefusedBeforeAnyRead) {
+  fixtures::TempFolder folder;
+  for (const std::uintmax_t length : {std::uintmax_t{1} << 31, (std::uintmax_t{1} << 31) + 500}) {
+    fixtures::WriteBytes(gamedb::PlayerFile1, {});
+    fs::resize_file(gamedb::PlayerFile1, length);  // sparse
+    FaultyFiles files;
+    try {
+      (void)gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, "", 0, files);
+      ADD_FAILURE() << "listed";
+    } catch (const gamedb::DbError& e) {
+      EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::TooLarge);
+      EXPECT_EQ(e.FileName(), gamedb::PlayerFile1);
+    }
+    for (const fixtures::CallEvent& e : files.Log()) {
+      EXPECT_NE(e.call, PlatformCall::ReadAt);
+      EXPECT_NE(e.call, PlatformCall::WriteAt);
+    }
+    EXPECT_EQ(fs::file_size(gamedb::PlayerFile1), length);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "fixtures.h"
 #include "gamedb.h"
+#include "layout.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ using gamedb::Position;
 using gamedb::SearchStep;
 using gamedb::WriteResult;
 
-constexpr std::size_t PlayerHeader = 632;
-constexpr std::size_t PlayerSize = 193;
+using layout::PlayerHeader;
+using layout::PlayerSize;
 
 Position PlayerPos(std::size_t index) {
   return gamedb::RecordPosition(gamedb::PlayerFirstPosition, gamedb::PlayerRecordSize,
@@ -76,7 +77,8 @@ class TwoFiles {
   std::vector<Found> Name(const std::vector<gamedb::PlayerRef>& refs) const {
     std::vector<Found> found;
     for (const gamedb::PlayerRef& ref : refs) {
-      const auto index = static_cast<std::size_t>((ref.position.value - 633) / 193);
+      const auto index =
+          static_cast<std::size_t>(ref.position.value - layout::PlayerFirstPosition) / PlayerSize;
       EXPECT_EQ(ref.position.value, PlayerPos(index).value) << "not a record start";
       const auto& records = ref.file == PlayerFile1 ? first_ : second_;
       EXPECT_TRUE(ref.file == PlayerFile1 || ref.file == PlayerFile2) << ref.file;
@@ -189,16 +191,17 @@ TEST(ListClubPlayersTest, TakesEveryClubThatAgreesOverNCharactersFirstFileFirst)
   }
 }
 
-TEST(ListClubPlayersTest, AMissingFileIsCreatedEmptyAndAddsNothing) {
+TEST(ListClubPlayersTest, AMissingFileIsToldAndNeverCreated) {
   fixtures::TempFolder folder;
   fixtures::WritePlayerFile(PlayerFile2, {Player("Anders", "Berg", "Orgryte")});
-  const std::vector<gamedb::PlayerRef> found =
-      gamedb::ListClubPlayers({PlayerFile1, PlayerFile2}, "Orgryte", 7);
-  ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0].file, PlayerFile2);
-  EXPECT_EQ(found[0].position.value, 633);
-  ASSERT_TRUE(fs::exists(PlayerFile1));
-  EXPECT_EQ(fs::file_size(PlayerFile1), 0u);
+  try {
+    (void)gamedb::ListClubPlayers({PlayerFile1, PlayerFile2}, "Orgryte", 7);
+    ADD_FAILURE() << "a missing file was listed";
+  } catch (const gamedb::DbError& e) {
+    EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::Missing);
+    EXPECT_EQ(e.FileName(), PlayerFile1);
+  }
+  EXPECT_FALSE(fs::exists(PlayerFile1));
 }
 
 TEST(FindPlayersByNameTest, FirstOrLastNameBeginsWithTheTextThroughBothFiles) {

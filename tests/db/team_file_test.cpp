@@ -2,6 +2,8 @@
 // name, and record reads and writes, on small files made by the fixtures.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +14,7 @@
 
 #include "fixtures.h"
 #include "gamedb.h"
+#include "layout.h"
 #include "test_text.h"
 
 namespace {
@@ -30,8 +33,8 @@ using gamedb::Position;
 using gamedb::TeamRecord;
 using gamedb::WriteResult;
 
-constexpr std::size_t TeamHeader = 719;
-constexpr std::size_t TeamSize = 346;
+using layout::TeamHeader;
+using layout::TeamSize;
 
 Position TeamPos(std::size_t index) {
   return gamedb::RecordPosition(gamedb::TeamFirstPosition, gamedb::TeamRecordSize,
@@ -67,7 +70,8 @@ std::vector<std::size_t> Indexes(const std::vector<gamedb::TeamRef>& refs,
                                  const std::vector<TeamRecord>& records) {
   std::vector<std::size_t> indexes;
   for (const gamedb::TeamRef& ref : refs) {
-    const auto index = static_cast<std::size_t>((ref.position.value - 720) / 346);
+    const auto index =
+        static_cast<std::size_t>(ref.position.value - layout::TeamFirstPosition) / TeamSize;
     EXPECT_EQ(ref.position.value, TeamPos(index).value) << "not a record start";
     if (index < records.size()) {
       EXPECT_EQ(ref.record, records[index]) << index;
@@ -342,12 +346,29 @@ TEST(TeamAtTest, FixedPositionsOfAFullSizeFile) {
   EXPECT_EQ(gamedb::TeamDisplayName(cleared, 9, false), cleared.ShortName());
 }
 
-TEST(MissingTeamFileTest, IsCreatedEmptyAndEveryListingFindsNothing) {
+TEST(MissingTeamFileTest, EveryListingTellsItAndNothingIsCreated) {
   fixtures::TempFolder folder;
+  const auto expectMissing = [](const std::function<void()>& listing) {
+    try {
+      listing();
+      ADD_FAILURE() << "a missing file was listed";
+    } catch (const gamedb::DbError& e) {
+      EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::Missing);
+      EXPECT_EQ(e.FileName(), "tmdata.db1");
+    }
+  };
+  expectMissing([] { (void)gamedb::ListCountries(); });
+  expectMissing([] { (void)gamedb::ListNationTeams("", 0); });
+  expectMissing([] { (void)gamedb::FindTeamByName(""); });
+  EXPECT_FALSE(fs::exists("tmdata.db1"));
+}
+
+TEST(EmptyTeamFileTest, EveryListingFindsNothing) {
+  fixtures::TempFolder folder;
+  fixtures::WriteBytes("tmdata.db1", {});
   EXPECT_TRUE(gamedb::ListCountries().empty());
   EXPECT_TRUE(gamedb::ListNationTeams("", 0).empty());
   EXPECT_FALSE(gamedb::FindTeamByName("").has_value());
-  ASSERT_TRUE(fs::exists("tmdata.db1"));
   EXPECT_EQ(fs::file_size("tmdata.db1"), 0u);
 }
 

@@ -14,13 +14,13 @@ TEST(Label, TellsOnlyARealChangeOfText) {
   desk::Label label(QStringLiteral("WORKING"));
   QSignalSpy changes(&label, &desk::Label::textChangedTo);
 
-  label.setText(QStringLiteral("WORKING"));
+  label.SetTextAndNotify(QStringLiteral("WORKING"));
   EXPECT_EQ(changes.count(), 0);
 
-  label.setText(QStringLiteral("Ready"));
-  label.setText(QStringLiteral("Ready"));
-  label.setText(QString());
-  label.setText(QString());
+  label.SetTextAndNotify(QStringLiteral("Ready"));
+  label.SetTextAndNotify(QStringLiteral("Ready"));
+  label.SetTextAndNotify(QString());
+  label.SetTextAndNotify(QString());
 
   ASSERT_EQ(changes.count(), 2);
   EXPECT_EQ(changes.at(0).at(0).toString(), QStringLiteral("Ready"));

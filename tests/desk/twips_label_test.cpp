@@ -36,11 +36,11 @@ TEST(TwipsLabel, EveryTextItIsGivenShowsWhole) {
   window.show();
 
   for (int left = 1111; left >= -1200; left -= 7) {
-    label->setText(QString::number(left));
+    label->SetTextAndNotify(QString::number(left));
     ExpectWholeAtPlace(*label);
   }
   for (const char* text : {"-32768", "iiiiiiii", "WWWW", "Ægir Ødegård", "i", "MMMMMMMMMMMMMMMM"}) {
-    label->setText(QString::fromUtf8(text));
+    label->SetTextAndNotify(QString::fromUtf8(text));
     ExpectWholeAtPlace(*label);
   }
 }
@@ -52,7 +52,7 @@ TEST(TwipsLabel, AWrappedLabelGrowsDownwardForALongerText) {
   ExpectWholeAtPlace(*label);
   const int shortHeight = label->height();
 
-  label->setText(QStringLiteral("A much longer explanation that takes several lines at this width."));
+  label->SetTextAndNotify(QStringLiteral("A much longer explanation that takes several lines at this width."));
   ExpectWholeAtPlace(*label);
   EXPECT_GT(label->height(), shortHeight);
 }

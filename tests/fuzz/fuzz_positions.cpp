@@ -94,6 +94,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::WriteWhole(BareName, {});
     std::filesystem::resize_file(BareName, static_cast<std::uintmax_t>(model.length));
   }
+  if (model.length >= gamedb::MaxFileLength) {  // past 32-bit positions: refused whole
+    try {
+      (void)gamedb::OpenDbFile(BareName);
+      FUZZ_CHECK(false);
+    } catch (const gamedb::DbError& error) {
+      FUZZ_CHECK(error.Kind() == gamedb::DbErrorKind::TooLarge);
+    }
+    return 0;
+  }
   gamedb::DbFile db = gamedb::OpenDbFile(BareName);
   FUZZ_CHECK(db.Length() == model.length);
 

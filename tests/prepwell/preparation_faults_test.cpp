@@ -8,6 +8,7 @@
 
 #include "fault_loop.h"
 #include "fixtures.h"
+#include "layout.h"
 #include "preparation.h"
 
 namespace {
@@ -18,8 +19,8 @@ using fixtures::WrittenRange;
 using gamedb::PlayerFile2;
 using gamedb::TeamFileName;
 
-constexpr std::size_t TeamHeader = 719;
-constexpr std::size_t PlayerHeader = 632;
+using layout::TeamHeader;
+using layout::PlayerHeader;
 // The record the new club is written into, and the one whose short name is
 // cleared.
 constexpr std::size_t NewClubIndex = 1056;
@@ -63,6 +64,12 @@ std::string Prepare(gamedb::PlatformFiles& platform) {
   return "prepared";
 }
 
+// The whole preparation as one journaled action.
+std::string PrepareAsOneAction(gamedb::PlatformFiles& platform) {
+  const prepwell::TeamFileOutcome outcome = prepwell::PrepareDatabase([] {}, platform);
+  return outcome == prepwell::TeamFileOutcome::TooShort ? "too short" : "prepared";
+}
+
 std::vector<WrittenRange> PreparedRanges() {
   const std::size_t shortName =
       TeamHeader + ClearedIndex * gamedb::TeamRecord::Size + gamedb::team_field::ShortName.offset;
@@ -83,6 +90,9 @@ std::vector<FaultLoopCase> Cases() {
   return {
       {"BothFiles", World(NewClubIndex + 2), Prepare, PreparedRanges(), {ENOSPC, EROFS}},
       {"TeamFileTooShort", World(NewClubIndex), Prepare, {}, {}},
+      {"BothFilesAsOneAction", World(NewClubIndex + 2), PrepareAsOneAction, PreparedRanges(),
+       {ENOSPC}, true},
+      {"TeamFileTooShortAsOneAction", World(NewClubIndex), PrepareAsOneAction, {}, {}, true},
   };
 }
 

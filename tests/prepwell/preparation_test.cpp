@@ -10,6 +10,7 @@
 
 #include "faulty_files.h"
 #include "fixtures.h"
+#include "layout.h"
 #include "test_text.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST(Preparation, ATeamFileEndingBeforeTheNewClubsLastByteIsNotWrittenAtAll) {
   };
   const Case cases[] = {
       {"empty", 0, 0},
-      {"header only", 0, 719},
+      {"header only", 0, layout::TeamHeader},
       {"reaching the short name but not the new club", 600, 0},
       {"one byte short", kTeamRecordsNeeded - 1, 345},
   };
@@ -178,7 +179,8 @@ TEST(Preparation, CorrectsTheClubOfExactlyTheRecordsBeginningWithIt) {
     PlayerRecord expected = fixtures::PlayerAt(before, i);
     if (cases[i].corrected) {
       fixtures::SetRaw(expected, player_field::Club, NulFilled("IFK Norrkoping"));
-      correctedAt.push_back(632 + static_cast<std::int64_t>(i) * 193);
+      correctedAt.push_back(
+          static_cast<std::int64_t>(layout::PlayerHeader + i * layout::PlayerSize));
     }
     EXPECT_EQ(fixtures::PlayerAt(after, i), expected);
   }
@@ -188,12 +190,15 @@ TEST(Preparation, CorrectsTheClubOfExactlyTheRecordsBeginningWithIt) {
 }
 
 TEST(Preparation, APlayerFileWithoutACompleteRecordIsLeftAlone) {
-  for (const std::size_t size : {std::size_t{0}, std::size_t{632}, std::size_t{632 + 192}}) {
+  constexpr std::size_t partRecord = layout::PlayerHeader + layout::PlayerSize - 1;
+  for (const std::size_t size : {std::size_t{0}, layout::PlayerHeader, partRecord}) {
     SCOPED_TRACE(std::to_string(size) + " bytes");
     fixtures::TempFolder folder;
     Bytes bytes(size, 0xEE);
     // A part-record that would match if it were read as one.
-    if (size > 632) std::copy_n("Ifk Norrkoping", 14, bytes.begin() + 632 + 102);
+    constexpr auto club =
+        static_cast<std::ptrdiff_t>(layout::PlayerHeader + layout::PlayerClubOffset);
+    if (size > layout::PlayerHeader) std::copy_n("Ifk Norrkoping", 14, bytes.begin() + club);
     fixtures::WriteBytes("pldata2.db1", bytes);
     gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile2);
     prepwell::CorrectClubNames(file);

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "layout.h"
 #include "qt_printers.h"
 #include "scripted_dialogs.h"
 #include "test_text.h"
+#include "window_driver.h"
 
 namespace {
 
@@ -56,8 +58,10 @@ std::vector<PlayerRecord> Players() {
 // records corrected, every other byte as before.
 Bytes WithClubsCorrected(Bytes file) {
   const std::string corrected = std::string("IFK Norrkoping").append(21, '\0');
-  for (const std::ptrdiff_t record : {0, 1}) {
-    std::copy(corrected.begin(), corrected.end(), file.begin() + 632 + record * 193 + 102);
+  for (const std::size_t record : {0u, 1u}) {
+    const std::size_t club =
+        layout::PlayerHeader + record * layout::PlayerSize + layout::PlayerClubOffset;
+    std::copy(corrected.begin(), corrected.end(), file.begin() + static_cast<std::ptrdiff_t>(club));
   }
   return file;
 }
@@ -77,9 +81,7 @@ class PrepareWindowTest : public ::testing::Test {
 
   template <class T>
   T* Child(const char* name) {
-    T* child = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
+    return window_driver::Child<T>(&window, name);
   }
   QPushButton* CmdPatch() { return Child<QPushButton>("cmdPatch"); }
   void Click() { QTest::mouseClick(CmdPatch(), Qt::LeftButton); }
@@ -191,9 +193,8 @@ TEST_F(PrepareWindowTest, ATeamFileTooShortChangesNothingTellsWhyAndEndsWithFail
     bool playerFileExists;
   };
   const Case cases[] = {
-      {"missing team file", false, 0, true},
       {"empty team file", true, 0, false},
-      {"one byte short", true, 719 + 1056 * 346 + 345, true},
+      {"one byte short", true, layout::TeamHeader + 1057 * layout::TeamSize - 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -218,7 +219,7 @@ TEST_F(PrepareWindowTest, ATeamFileTooShortChangesNothingTellsWhyAndEndsWithFail
     ASSERT_EQ(caseFinished.count(), 1);
     EXPECT_NE(caseFinished.at(0).at(0).toInt(), EXIT_SUCCESS);
     EXPECT_FALSE(caseWindow.isVisible());
-    // Opening creates a missing team file empty; nothing else is made or written.
+    // Nothing is made or written.
     EXPECT_EQ(fixtures::ReadBytes("tmdata.db1"), team);
     EXPECT_EQ(fs::exists("pldata2.db1"), c.playerFileExists);
     if (c.playerFileExists) {

@@ -8,6 +8,7 @@
 
 #include "fault_loop.h"
 #include "fixtures.h"
+#include "layout.h"
 #include "repair_pass.h"
 #include "test_text.h"
 
@@ -20,7 +21,7 @@ using gamedb::PlayerFile2;
 using gamedb::PlayerRecord;
 namespace field = gamedb::player_field;
 
-constexpr std::size_t PlayerHeader = 632;
+using layout::PlayerHeader;
 
 // A record as an early release left it: Club and Nationality padded with
 // spaces (or, `clean`, already NUL-padded).
@@ -70,28 +71,35 @@ std::string RepairAndClose(const char* name, std::int16_t counterStart, std::siz
 }
 
 std::vector<FaultLoopCase> Cases() {
-  std::vector<fixtures::WrittenRange> both = Records(PlayerFile1, 4);
-  for (const auto& range : Records(PlayerFile2, 2)) both.push_back(range);
+  // Each file's pass is one action: a failure or a crash in the second pass
+  // leaves the first file repaired.
   return {
-      {"BothFilesToTheirEnd",
+      {"FirstFileToItsEnd",
        World(),
        [](gamedb::PlatformFiles& platform) {
-         const std::string first =
-             RepairAndClose(PlayerFile1, repairer::PlayerFile1CounterStart, 0, platform);
-         return first + "; " +
-                RepairAndClose(PlayerFile2, repairer::PlayerFile2CounterStart, 0, platform);
+         return RepairAndClose(PlayerFile1, repairer::PlayerFile1CounterStart, 0, platform);
        },
-       both,
-       {EROFS}},
-      // The window was closed during the second record's yield: that record is
-      // still written whole, the rest of the file and the second file are not.
+       Records(PlayerFile1, 4),
+       {EROFS},
+       true},
+      {"SecondFileToItsEnd",
+       World(),
+       [](gamedb::PlatformFiles& platform) {
+         return RepairAndClose(PlayerFile2, repairer::PlayerFile2CounterStart, 0, platform);
+       },
+       Records(PlayerFile2, 2),
+       {ENOSPC},
+       true},
+      // The window was closed during the second record's yield: the file
+      // stays as before its pass, and the second file is not touched.
       {"StoppedAfterTheSecondRecord",
        World(),
        [](gamedb::PlatformFiles& platform) {
          return RepairAndClose(PlayerFile1, repairer::PlayerFile1CounterStart, 2, platform);
        },
-       Records(PlayerFile1, 2),
-       {ENOSPC}},
+       {},
+       {ENOSPC},
+       true},
   };
 }
 

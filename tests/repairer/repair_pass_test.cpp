@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "layout.h"
 #include "test_text.h"
 
 namespace {
@@ -110,7 +111,8 @@ TEST(RepairPass, ASecondRunChangesNoByte) {
 }
 
 TEST(RepairPass, FilesWithoutACompleteRecordAreLeftAsTheyAre) {
-  for (const std::size_t size : {std::size_t{0}, std::size_t{632}, std::size_t{632 + 192}}) {
+  constexpr std::size_t partRecord = layout::PlayerHeader + layout::PlayerSize - 1;
+  for (const std::size_t size : {std::size_t{0}, layout::PlayerHeader, partRecord}) {
     SCOPED_TRACE("file of " + std::to_string(size) + " bytes");
     fixtures::TempFolder folder;
     Bytes bytes(size, std::uint8_t{' '});
@@ -162,23 +164,16 @@ TEST(RepairPass, CountsDownFromItsStartBeforeEachRecord) {
   }
 }
 
-TEST(RepairPass, EachRecordIsWrittenAfterItsProgressAndAStopFinishesTheCurrentOne) {
+TEST(RepairPass, NothingIsWrittenUntilThePassEndsAndAStopLeavesTheFileAsBefore) {
   fixtures::TempFolder folder;
   const PlayerRecord padded = RecordWith(Filled("Arsenal", ' '), Filled("England", ' '), 0);
   fixtures::WritePlayerFile("pldata1.db1", std::vector<PlayerRecord>(5, padded));
-  const auto repaired = [](const Bytes& file, std::size_t i) {
-    return fixtures::PlayerAt(file, i).Club() == NulFilled("Arsenal");
-  };
+  const Bytes before = fixtures::ReadBytes("pldata1.db1");
 
   gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1");
   std::size_t calls = 0;
   const repairer::PassEnd end = repairer::RepairPlayerFile(file, 3643, [&](std::int16_t) {
-    // Read, not yet written: this record is as it was, the one before is done.
-    const Bytes now = fixtures::ReadBytes("pldata1.db1");
-    EXPECT_FALSE(repaired(now, calls)) << "record " << calls;
-    if (calls > 0) {
-      EXPECT_TRUE(repaired(now, calls - 1)) << "record " << calls - 1;
-    }
+    EXPECT_EQ(fixtures::ReadBytes("pldata1.db1"), before) << "record " << calls;
     ++calls;
     return calls == 2 ? repairer::Progress::StopAfterThisRecord : repairer::Progress::GoOn;
   });
@@ -186,11 +181,8 @@ TEST(RepairPass, EachRecordIsWrittenAfterItsProgressAndAStopFinishesTheCurrentOn
 
   EXPECT_EQ(end, repairer::PassEnd::Stopped);
   EXPECT_EQ(calls, 2u);
-  const Bytes after = fixtures::ReadBytes("pldata1.db1");
-  EXPECT_TRUE(repaired(after, 0));
-  EXPECT_TRUE(repaired(after, 1));
-  EXPECT_FALSE(repaired(after, 2));
-  EXPECT_FALSE(repaired(after, 4));
+  EXPECT_EQ(fixtures::ReadBytes("pldata1.db1"), before);
+  EXPECT_FALSE(std::filesystem::exists(gamedb::JournalFileName));
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "layout.h"
 #include "qt_printers.h"
 #include "scripted_dialogs.h"
 #include "test_text.h"
+#include "window_driver.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ bool Repaired(const PlayerRecord& r) {
 // repaired records followed by untouched ones.
 int RepairedPrefix(const std::filesystem::path& path) {
   const Bytes bytes = fixtures::ReadBytes(path);
-  const std::size_t records = (bytes.size() - 632) / 193;
+  const std::size_t records = (bytes.size() - layout::PlayerHeader) / layout::PlayerSize;
   std::size_t done = 0;
   while (done < records && Repaired(fixtures::PlayerAt(bytes, done))) ++done;
   for (std::size_t i = done; i < records; ++i) {
@@ -81,9 +83,7 @@ class RepairWindowTest : public ::testing::Test {
 
   template <class T>
   T* Child(const char* name) {
-    T* child = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
+    return window_driver::Child<T>(&window, name);
   }
   QPushButton* FixCmd() { return Child<QPushButton>("fixCmd"); }
   desk::Label* LblLeft() { return Child<desk::Label>("lblLeft"); }
@@ -169,7 +169,8 @@ TEST_F(RepairWindowTest, AClickRepairsBothFilesAndTellsAfterEachThenEnds) {
   EXPECT_EQ(Child<desk::Label>("lblExplain")->text(), kStartedText);
   ExpectPlacedAndWhole(*Child<desk::Label>("lblExplain"), {8, 8, 273, 57});
   ExpectPlacedAndWhole(*Child<desk::Label>("lblExplain2"), {8, 72, 185, 65});
-  EXPECT_EQ(fixtures::ReadBytes("pldata2.db1").size(), 632u + 2 * 193 + 40);
+  EXPECT_EQ(fixtures::ReadBytes("pldata2.db1").size(),
+            layout::PlayerHeader + 2 * layout::PlayerSize + 40);
   EXPECT_EQ(fixtures::ReadBytes("tmdata.db1"), team);
 }
 
@@ -193,14 +194,15 @@ TEST_F(RepairWindowTest, TheCounterStartsAtEachFilesNumberAndGoesNegative) {
   EXPECT_EQ(RepairedPrefix("pldata2.db1"), 1948);
 }
 
-TEST_F(RepairWindowTest, MissingAndShortFilesAreLeftAloneAndBothBoxesStillShow) {
-  fixtures::WriteBytes("pldata2.db1", Bytes(632 + 192, ' '));
+TEST_F(RepairWindowTest, EmptyAndShortFilesAreLeftAloneAndBothBoxesStillShow) {
+  fixtures::WriteBytes("pldata1.db1", {});
+  fixtures::WriteBytes("pldata2.db1", Bytes(layout::PlayerHeader + layout::PlayerSize - 1, ' '));
   Click();
   ASSERT_EQ(dialogs.Calls().size(), 2u);
   EXPECT_EQ(dialogs.Calls()[0].text, kFirstBoxText);
   EXPECT_EQ(dialogs.Calls()[1].text, kSecondBoxText);
-  EXPECT_EQ(std::filesystem::file_size("pldata1.db1"), 0u);  // created empty on opening
-  EXPECT_EQ(fixtures::ReadBytes("pldata2.db1"), Bytes(632 + 192, ' '));
+  EXPECT_EQ(std::filesystem::file_size("pldata1.db1"), 0u);
+  EXPECT_EQ(fixtures::ReadBytes("pldata2.db1"), Bytes(layout::PlayerHeader + layout::PlayerSize - 1, ' '));
   EXPECT_FALSE(std::filesystem::exists("tmdata.db1"));
   EXPECT_EQ(LblLeft()->text(), QString());
   EXPECT_EQ(finished.count(), 1);
@@ -254,7 +256,7 @@ TEST_F(RepairWindowTest, APressDuringThePassStartsNothing) {
   EXPECT_EQ(finished.count(), 1);
 }
 
-TEST_F(RepairWindowTest, ClosingDuringThePassFinishesTheCurrentRecordThenEnds) {
+TEST_F(RepairWindowTest, ClosingDuringThePassLeavesTheFileAsBeforeItThenEnds) {
   fixtures::WritePlayerFile("pldata1.db1", EarlyRecords(5));
   fixtures::WritePlayerFile("pldata2.db1", EarlyRecords(2));
   const Bytes second = fixtures::ReadBytes("pldata2.db1");
@@ -270,9 +272,10 @@ TEST_F(RepairWindowTest, ClosingDuringThePassFinishesTheCurrentRecordThenEnds) {
         },
         Qt::QueuedConnection);
   });
+  const Bytes first = fixtures::ReadBytes("pldata1.db1");
   Click();
   EXPECT_TRUE(closed);
-  EXPECT_EQ(RepairedPrefix("pldata1.db1"), 2);
+  EXPECT_EQ(fixtures::ReadBytes("pldata1.db1"), first);
   EXPECT_EQ(fixtures::ReadBytes("pldata2.db1"), second);
   EXPECT_TRUE(dialogs.Calls().empty());
   EXPECT_EQ(finished.count(), 1);

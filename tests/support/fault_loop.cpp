@@ -13,6 +13,7 @@
 
 #include "db_file.h"
 #include "faulty_files.h"
+#include "journal.h"
 
 namespace fixtures {
 
@@ -116,6 +117,8 @@ std::string FaultName(const FaultPlan& plan) {
       return "short transfer";
     case Fault::InterruptOnce:
       return "EINTR";
+    case Fault::Crash:
+      return plan.partial ? "crash after half a write" : "crash";
     case Fault::None:
       break;
   }
@@ -136,8 +139,31 @@ void Report(const FaultLoopCase& loopCase, const FaultPlan& plan, const FaultyFi
   ADD_FAILURE() << out.str();
 }
 
+// The folder's files but a journal, which recovery then deals with.
+Files FolderBesideJournal() {
+  Files files = ReadFolder();
+  files.erase(gamedb::JournalFileName);
+  return files;
+}
+
+// A journaled action's files after the next start's recovery: exactly as
+// before, or exactly as the clean run left them, and no journal.
+void CheckRecovered(const Files& before, const Files& intended, std::vector<std::string>& problems) {
+  try {
+    (void)gamedb::RecoverInterruptedWrites();
+  } catch (const std::exception& error) {
+    problems.push_back(std::string("recovery threw ") + error.what());
+    return;
+  }
+  const Files now = ReadFolder();
+  if (now != before && now != intended) {
+    problems.push_back("after recovery the files are neither as before nor as after");
+    CheckFiles(now, before, intended, {}, problems);
+  }
+}
+
 // One run with a failing call: the failure reaches the caller whole, and the
-// run stops at it.
+// run stops at it (a journaled action first puts back what it wrote).
 void RunFailing(const FaultLoopCase& loopCase, const FaultPlan& plan, const Files& before,
                 const Files& intended) {
   Lay(before);
@@ -167,17 +193,41 @@ void RunFailing(const FaultLoopCase& loopCase, const FaultPlan& plan, const File
     if (caught->FileName() != failed->file) {
       problems.push_back("file name \"" + caught->FileName() + "\", not \"" + failed->file + '"');
     }
-  }
-  bool afterFailure = false;
-  for (const CallEvent& e : files.Log()) {
-    if (afterFailure && e.call != PlatformCall::Close) {
-      problems.push_back(std::string(CallName(e.call)) + " on " + e.file +
-                         " after the first error");
+    if (std::string(caught->what()) != failed->file + ": " + text) {
+      problems.push_back(std::string("message \"") + caught->what() + '"');
     }
-    afterFailure = afterFailure || e.injected;
+  }
+  if (!loopCase.atomic) {
+    bool afterFailure = false;
+    for (const CallEvent& e : files.Log()) {
+      if (afterFailure && e.call != PlatformCall::Close) {
+        problems.push_back(std::string(CallName(e.call)) + " on " + e.file +
+                           " after the first error");
+      }
+      afterFailure = afterFailure || e.injected;
+    }
   }
   if (files.OpenHandles() != 0) problems.push_back("a handle was left open");
-  CheckFiles(ReadFolder(), before, intended, loopCase.ranges, problems);
+  CheckFiles(FolderBesideJournal(), before, intended, loopCase.ranges, problems);
+  if (loopCase.atomic) CheckRecovered(before, intended, problems);
+  Report(loopCase, plan, files, problems);
+}
+
+// One run stopped for good at a call, as a killed process is.
+void RunCrashing(const FaultLoopCase& loopCase, const FaultPlan& plan, const Files& before,
+                 const Files& intended) {
+  Lay(before);
+  FaultyFiles files(plan);
+  std::vector<std::string> problems;
+  try {
+    (void)loopCase.run(files);
+  } catch (const std::exception&) {
+    // What a dead process would have said is of no account.
+  }
+  if (!files.Crashed()) problems.push_back("no crash: the run made fewer calls than the clean one");
+  if (files.OpenHandles() != 0) problems.push_back("a handle was left open");
+  // Until recovery a record may be torn: a crash left it half written.
+  CheckRecovered(before, intended, problems);
   Report(loopCase, plan, files, problems);
 }
 
@@ -200,6 +250,12 @@ void RunRecovering(const FaultLoopCase& loopCase, const FaultPlan& plan, const F
   Report(loopCase, plan, files, problems);
 }
 
+bool Writes(PlatformCall call) {
+  return call == PlatformCall::WriteAt || call == PlatformCall::Flush ||
+         call == PlatformCall::Create || call == PlatformCall::Remove ||
+         call == PlatformCall::FlushFolder;
+}
+
 }  // namespace
 
 void PrintTo(const FaultLoopCase& loopCase, std::ostream* out) { *out << loopCase.name; }
@@ -215,6 +271,14 @@ void RunFaultLoop(const FaultLoopCase& loopCase) {
   const std::size_t calls = clean.Counted();
   ASSERT_GT(calls, 0u);
   ASSERT_EQ(clean.OpenHandles(), 0u);
+  if (!loopCase.intended.empty()) {
+    EXPECT_TRUE(intended == loopCase.intended) << "the clean run left other files than intended";
+  }
+  if (loopCase.ranges.empty()) {
+    for (const CallEvent& e : clean.Log()) {
+      EXPECT_FALSE(Writes(e.call)) << "a reading operation made a " << CallName(e.call);
+    }
+  }
   {
     std::vector<std::string> problems;
     CheckFiles(intended, before, intended, loopCase.ranges, problems);
@@ -233,6 +297,10 @@ void RunFaultLoop(const FaultLoopCase& loopCase) {
     }
     RunRecovering(loopCase, FaultPlan::Short(at), before, intended, cleanResult);
     RunRecovering(loopCase, FaultPlan::InterruptOnce(at), before, intended, cleanResult);
+    if (loopCase.atomic) {
+      RunCrashing(loopCase, FaultPlan::Crash(at), before, intended);
+      RunCrashing(loopCase, FaultPlan::Crash(at, true), before, intended);
+    }
   }
 }
 

@@ -1,17 +1,21 @@
-// The I/O-error loop of the programs' fault tests, in the manner of SQLite's:
-// an operation that takes a PlatformFiles is run once cleanly to count its
-// platform calls, then once for every call with that call failing once, or
-// failing from then on, made short, or interrupted.
+// The I/O-error loop of the layer's and the programs' fault tests, in the
+// manner of SQLite's: an operation that takes a PlatformFiles is run once
+// cleanly to count its platform calls, then once for every call with that
+// call failing once, or failing from then on, made short, or interrupted;
+// and, for a journaled action, crashing there (whole or after half a write).
 //
 //   TEST_P(MoveFaults, EveryFailurePoint) { fixtures::RunFaultLoop(GetParam()); }
 //   INSTANTIATE_TEST_SUITE_P(Pelorin, MoveFaults, ValuesIn(cases), fixtures::CaseName);
 //
 // After a failing run: a gamedb::DbError with the platform's text and the
-// failing file's name reached the caller; the only calls after the failure
-// are closes; every handle is closed; every file has its length; each range
-// the operation writes is wholly as before or wholly as the clean run left
-// it; no byte outside those ranges changed. After a short or interrupted call
-// the run ends as the clean one did, byte for byte.
+// failing file's name reached the caller; every handle is closed; every file
+// has its length; no byte outside the ranges the operation writes changed.
+// A plain operation's only calls after the failure are closes, and each of
+// its ranges is wholly as before or wholly as the clean run left it. A
+// journaled action's files, once RecoverInterruptedWrites has run, are
+// exactly as before or exactly as after, with no journal left; so after a
+// crash. After a short or interrupted call the run ends as the clean one
+// did, byte for byte. A reading operation (no ranges) never writes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -50,6 +54,11 @@ struct FaultLoopCase {
   std::vector<WrittenRange> ranges;
   // Errors injected at every point besides EIO (ENOSPC, EROFS...).
   std::vector<int> moreErrors;
+  // A journaled action: all or nothing across failures and crashes.
+  bool atomic = false;
+  // When given, the files a clean run must leave, worked out apart from the
+  // code under test.
+  std::map<std::string, Bytes> intended = {};
 };
 
 void PrintTo(const FaultLoopCase& loopCase, std::ostream* out);

@@ -8,6 +8,14 @@ const char* CallName(PlatformCall call) {
   switch (call) {
     case PlatformCall::Open:
       return "Open";
+    case PlatformCall::Create:
+      return "Create";
+    case PlatformCall::Remove:
+      return "Remove";
+    case PlatformCall::FlushFolder:
+      return "FlushFolder";
+    case PlatformCall::KindOf:
+      return "KindOf";
     case PlatformCall::Size:
       return "Size";
     case PlatformCall::ReadAt:
@@ -42,6 +50,11 @@ FaultPlan FaultPlan::FailFromThenOn(std::size_t at, int error) {
 }
 FaultPlan FaultPlan::Short(std::size_t at) { return Plan(Fault::Short, at, 0); }
 FaultPlan FaultPlan::InterruptOnce(std::size_t at) { return Plan(Fault::InterruptOnce, at, 0); }
+FaultPlan FaultPlan::Crash(std::size_t at, bool partial) {
+  FaultPlan plan = Plan(Fault::Crash, at, EIO);
+  plan.partial = partial;
+  return plan;
+}
 
 FaultPlan FaultPlan::OnFile(std::string name) const {
   FaultPlan plan = *this;
@@ -61,11 +74,15 @@ FaultyFiles::FaultyFiles(FaultPlan plan, gamedb::PlatformFiles& real)
 FaultyFiles::Action FaultyFiles::Decide(PlatformCall call, const std::string& file,
                                         std::size_t& number) {
   number = 0;
+  if (crashed_) return Action::Crash;
   if (!plan_.file.empty() && file != plan_.file) return Action::Forward;
   if (plan_.call && *plan_.call != call) return Action::Forward;
   number = ++counted_;
   const bool hit = plan_.at != 0 && number == plan_.at;
   switch (plan_.kind) {
+    case Fault::Crash:
+      crashed_ = hit;
+      return hit ? Action::Crash : Action::Forward;
     case Fault::None:
       return Action::Forward;
     case Fault::FailOnce:
@@ -109,21 +126,48 @@ std::size_t ShortCount(std::size_t n) { return n > 1 ? n / 2 : n; }
 }  // namespace
 
 bool FaultyFiles::Inject(Action action, CallEvent& event) const {
-  if (action != Action::Fail && action != Action::Interrupt) return false;
-  event.result = Failed(action == Action::Fail ? plan_.error : EINTR);
+  if (action == Action::Forward || action == Action::Short) return false;
+  event.result = Failed(action == Action::Interrupt ? EINTR : plan_.error);
   event.injected = true;
   return true;
 }
 
-gamedb::CallResult FaultyFiles::Open(const std::string& path, bool create) {
+template <class Forward>
+gamedb::CallResult FaultyFiles::PathCall(PlatformCall call, const std::string& path,
+                                         Forward&& forward) {
   CallEvent event;
-  event.call = PlatformCall::Open;
+  event.call = call;
   event.file = path;
-  if (!Inject(Decide(PlatformCall::Open, path, event.number), event)) {
-    event.result = real_.Open(path, create);
-    if (event.result.value >= 0) names_[static_cast<int>(event.result.value)] = path;
-  }
+  if (!Inject(Decide(call, path, event.number), event)) event.result = forward();
   return Record(std::move(event));
+}
+
+gamedb::CallResult FaultyFiles::Open(const std::string& path) {
+  const gamedb::CallResult result = PathCall(PlatformCall::Open, path, [&] {
+    return real_.Open(path);
+  });
+  if (result.value >= 0) names_[static_cast<int>(result.value)] = path;
+  return result;
+}
+
+gamedb::CallResult FaultyFiles::Create(const std::string& path) {
+  const gamedb::CallResult result = PathCall(PlatformCall::Create, path, [&] {
+    return real_.Create(path);
+  });
+  if (result.value >= 0) names_[static_cast<int>(result.value)] = path;
+  return result;
+}
+
+gamedb::CallResult FaultyFiles::Remove(const std::string& path) {
+  return PathCall(PlatformCall::Remove, path, [&] { return real_.Remove(path); });
+}
+
+gamedb::CallResult FaultyFiles::FlushFolder(const std::string& path) {
+  return PathCall(PlatformCall::FlushFolder, path, [&] { return real_.FlushFolder(path); });
+}
+
+gamedb::CallResult FaultyFiles::KindOf(const std::string& path) {
+  return PathCall(PlatformCall::KindOf, path, [&] { return real_.KindOf(path); });
 }
 
 gamedb::CallResult FaultyFiles::Size(int handle) {
@@ -160,6 +204,9 @@ gamedb::CallResult FaultyFiles::WriteAt(int handle, const void* buffer, std::siz
   event.offset = offset;
   event.requested = n;
   const Action action = Decide(PlatformCall::WriteAt, event.file, event.number);
+  if (action == Action::Crash && plan_.partial && event.number == plan_.at && n > 1) {
+    (void)real_.WriteAt(handle, buffer, ShortCount(n), offset);  // torn, then gone
+  }
   if (!Inject(action, event)) {
     const bool cut = action == Action::Short;
     event.result = real_.WriteAt(handle, buffer, cut ? ShortCount(n) : n, offset);

@@ -23,6 +23,10 @@
 // - Short: a ReadAt or WriteAt moves only half the bytes asked for (at least
 //   one); other kinds of call are unaffected.
 // - InterruptOnce: the call returns EINTR having done nothing.
+// - Crash: the process stops for good at that call: it and every later call,
+//   counted or not, fail with EIO having done nothing (a WriteAt with
+//   `partial` first writes half its bytes), as if the program were killed
+//   there. Closes still release their handles.
 // A failed call does nothing, except Close: like Linux, the handle is released
 // whatever the call reports, so the double closes it and then reports.
 #pragma once
@@ -39,16 +43,28 @@
 
 namespace fixtures {
 
-enum class PlatformCall { Open, Size, ReadAt, WriteAt, Flush, Close };
+enum class PlatformCall {
+  Open,
+  Create,
+  Size,
+  ReadAt,
+  WriteAt,
+  Flush,
+  Close,
+  Remove,
+  FlushFolder,
+  KindOf
+};
 [[nodiscard]] const char* CallName(PlatformCall call);
 
-enum class Fault { None, FailOnce, FailFromThenOn, Short, InterruptOnce };
+enum class Fault { None, FailOnce, FailFromThenOn, Short, InterruptOnce, Crash };
 
 struct FaultPlan {
   [[nodiscard]] static FaultPlan FailOnce(std::size_t at, int error = EIO);
   [[nodiscard]] static FaultPlan FailFromThenOn(std::size_t at, int error = EIO);
   [[nodiscard]] static FaultPlan Short(std::size_t at);
   [[nodiscard]] static FaultPlan InterruptOnce(std::size_t at);
+  [[nodiscard]] static FaultPlan Crash(std::size_t at, bool partial = false);
   // Narrow what is counted: FaultPlan::FailOnce(1, EROFS).OnFile("pldata1.db1")
   // .OnCall(PlatformCall::WriteAt) fails the first write to that file.
   [[nodiscard]] FaultPlan OnFile(std::string name) const;
@@ -59,6 +75,7 @@ struct FaultPlan {
   int error = EIO;                   // for FailOnce and FailFromThenOn
   std::string file;                  // count only calls on this file name; empty: every file
   std::optional<PlatformCall> call;  // count only calls of this kind; none: every kind
+  bool partial = false;              // for Crash: a WriteAt writes half its bytes first
 };
 
 // One call as the layer made it and as the double answered it.
@@ -77,13 +94,17 @@ class FaultyFiles final : public gamedb::PlatformFiles {
   explicit FaultyFiles(FaultPlan plan = {},
                        gamedb::PlatformFiles& real = gamedb::RealPlatformFiles());
 
-  gamedb::CallResult Open(const std::string& path, bool create) override;
+  gamedb::CallResult Open(const std::string& path) override;
+  gamedb::CallResult Create(const std::string& path) override;
   gamedb::CallResult Size(int handle) override;
   gamedb::CallResult ReadAt(int handle, void* buffer, std::size_t n, std::int64_t offset) override;
   gamedb::CallResult WriteAt(int handle, const void* buffer, std::size_t n,
                              std::int64_t offset) override;
   gamedb::CallResult Flush(int handle) override;
   gamedb::CallResult Close(int handle) override;
+  gamedb::CallResult Remove(const std::string& path) override;
+  gamedb::CallResult FlushFolder(const std::string& path) override;
+  gamedb::CallResult KindOf(const std::string& path) override;
 
   // The calls counted so far (a clean run's total is the last failure point
   // worth trying).
@@ -91,11 +112,13 @@ class FaultyFiles final : public gamedb::PlatformFiles {
   [[nodiscard]] const std::vector<CallEvent>& Log() const { return log_; }
   // The first call whose answer the plan changed, if any.
   [[nodiscard]] const CallEvent* FirstInjected() const;
+  // Whether a Crash plan has stopped the process.
+  [[nodiscard]] bool Crashed() const { return crashed_; }
   // Handles opened through the double and not yet closed.
   [[nodiscard]] std::size_t OpenHandles() const { return names_.size(); }
 
  private:
-  enum class Action { Forward, Fail, Short, Interrupt };
+  enum class Action { Forward, Fail, Short, Interrupt, Crash };
   // Counts the call when it matches the plan and says what to do with it.
   Action Decide(PlatformCall call, const std::string& file, std::size_t& number);
   // A failed or interrupted call answers for the real one: true when the
@@ -103,11 +126,15 @@ class FaultyFiles final : public gamedb::PlatformFiles {
   bool Inject(Action action, CallEvent& event) const;
   [[nodiscard]] std::string NameOf(int handle) const;
   gamedb::CallResult Record(CallEvent event);
+  // A call on a path, the real one made by `forward` unless the plan says no.
+  template <class Forward>
+  gamedb::CallResult PathCall(PlatformCall call, const std::string& path, Forward&& forward);
 
   FaultPlan plan_;
   gamedb::PlatformFiles& real_;
   std::map<int, std::string> names_;  // open handle -> file name
   std::size_t counted_ = 0;
+  bool crashed_ = false;
   std::vector<CallEvent> log_;
 };
 

@@ -5,6 +5,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "layout.h"
+
 namespace fixtures {
 
 namespace fs = std::filesystem;
@@ -80,12 +82,12 @@ Record RecordAt(const Bytes& file, std::size_t headerSize, std::size_t index) {
 
 void WriteTeamFile(const fs::path& path, const std::vector<gamedb::TeamRecord>& records,
                    std::size_t tail) {
-  WriteFile(path, 719, records, tail);
+  WriteFile(path, layout::TeamHeader, records, tail);
 }
 
 void WritePlayerFile(const fs::path& path, const std::vector<gamedb::PlayerRecord>& records,
                      std::size_t tail) {
-  WriteFile(path, 632, records, tail);
+  WriteFile(path, layout::PlayerHeader, records, tail);
 }
 
 Bytes ReadBytes(const fs::path& path) {
@@ -101,11 +103,11 @@ void WriteBytes(const fs::path& path, const Bytes& bytes) {
 }
 
 gamedb::TeamRecord TeamAt(const Bytes& file, std::size_t index) {
-  return RecordAt<gamedb::TeamRecord>(file, 719, index);
+  return RecordAt<gamedb::TeamRecord>(file, layout::TeamHeader, index);
 }
 
 gamedb::PlayerRecord PlayerAt(const Bytes& file, std::size_t index) {
-  return RecordAt<gamedb::PlayerRecord>(file, 632, index);
+  return RecordAt<gamedb::PlayerRecord>(file, layout::PlayerHeader, index);
 }
 
 std::vector<std::size_t> DifferingOffsets(const Bytes& a, const Bytes& b) {

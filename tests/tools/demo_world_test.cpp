@@ -13,6 +13,7 @@
 #include "app_state.h"
 #include "fixtures.h"
 #include "gamedb.h"
+#include "layout.h"
 #include "player_details.h"
 
 #ifndef MAKE_DEMO_WORLD
@@ -27,8 +28,10 @@ using fixtures::TempFolder;
 using gamedb::CleanText;
 using gamedb::VisibleText;
 
-constexpr std::size_t TeamHeader = 719;
-constexpr std::size_t PlayerHeader = 632;
+using layout::TeamHeader;
+using layout::PlayerHeader;
+using layout::PlayerSize;
+using layout::TeamSize;
 
 // The tool's exit status for these arguments; -1 when it did not end normally.
 int RunTool(const std::vector<std::string>& arguments) {
@@ -62,9 +65,9 @@ TEST(DemoWorld, SameArgumentsGiveTheSameBytesAndTheRecordCounts) {
   ASSERT_EQ(RunTool({"one"}), 0);
   EXPECT_EQ(ReadBytes("one/pldata1.db1"), before);
 
-  EXPECT_EQ(fs::file_size("one/tmdata.db1"), TeamHeader + 1100 * 346);
-  EXPECT_EQ(fs::file_size("one/pldata1.db1"), PlayerHeader + 3643 * 193);
-  EXPECT_EQ(fs::file_size("one/pldata2.db1"), PlayerHeader + 1946 * 193);
+  EXPECT_EQ(fs::file_size("one/tmdata.db1"), TeamHeader + 1100 * TeamSize);
+  EXPECT_EQ(fs::file_size("one/pldata1.db1"), PlayerHeader + 3643 * PlayerSize);
+  EXPECT_EQ(fs::file_size("one/pldata2.db1"), PlayerHeader + 1946 * PlayerSize);
 }
 
 // The fixed places hold what Pelorin and Prepwell expect at every scale:
@@ -77,9 +80,9 @@ TEST(DemoWorld, RecordsOfFixedPlaceKeepTheirRolesAtEveryScale) {
     TempFolder folder;
     ASSERT_EQ(RunTool({".", "--scale", std::to_string(scale)}), 0);
     const auto n = static_cast<std::size_t>(scale);
-    EXPECT_EQ(RecordCount("tmdata.db1", TeamHeader, 346), 1100 * n);
-    EXPECT_EQ(RecordCount("pldata1.db1", PlayerHeader, 193), 3643 * n);
-    EXPECT_EQ(RecordCount("pldata2.db1", PlayerHeader, 193), 1946 * n);
+    EXPECT_EQ(RecordCount("tmdata.db1", TeamHeader, TeamSize), 1100 * n);
+    EXPECT_EQ(RecordCount("pldata1.db1", PlayerHeader, PlayerSize), 3643 * n);
+    EXPECT_EQ(RecordCount("pldata2.db1", PlayerHeader, PlayerSize), 1946 * n);
 
     const auto teams = ReadBytes("tmdata.db1");
     const gamedb::TeamRecord cleared = fixtures::TeamAt(teams, 565);

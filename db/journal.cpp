@@ -1,0 +1,281 @@
+#include "journal.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "file_io.h"
+
+namespace gamedb {
+
+// The journal: a magic, the number of entries, each entry (name length, name,
+// offset, size, the old bytes), then a checksum of everything before it.
+// Numbers are little-endian.
+namespace {
+
+constexpr std::string_view kMagic = "PLJRNL01";
+constexpr std::size_t kChecksumSize = 8;
+
+void PutNumber(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t width) {
+  for (std::size_t i = 0; i < width; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// FNV-1a: enough to tell a journal cut short or torn from a whole one.
+std::uint64_t Checksum(std::span<const std::uint8_t> bytes) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ULL;
+  return hash;
+}
+
+class JournalReader {
+ public:
+  explicit JournalReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  bool Number(std::size_t width, std::uint64_t& value) {
+    if (bytes_.size() - at_ < width) return false;
+    value = 0;
+    for (std::size_t i = 0; i < width; ++i) value |= std::uint64_t{bytes_[at_ + i]} << (8 * i);
+    at_ += width;
+    return true;
+  }
+  bool Bytes(std::size_t n, std::span<const std::uint8_t>& out) {
+    if (bytes_.size() - at_ < n) return false;
+    out = bytes_.subspan(at_, n);
+    at_ += n;
+    return true;
+  }
+  [[nodiscard]] bool AtEnd() const { return at_ == bytes_.size(); }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t at_ = 0;
+};
+
+struct JournalEntry {
+  std::string file;
+  std::int64_t offset;
+  std::span<const std::uint8_t> oldBytes;
+};
+
+// The entries of a whole journal; none for one cut short or torn.
+std::optional<std::vector<JournalEntry>> ParseJournal(std::span<const std::uint8_t> journal) {
+  if (journal.size() < kMagic.size() + 4 + kChecksumSize) return std::nullopt;
+  const auto body = journal.first(journal.size() - kChecksumSize);
+  JournalReader trailer(journal.last(kChecksumSize));
+  std::uint64_t checksum = 0;
+  if (!trailer.Number(kChecksumSize, checksum) || checksum != Checksum(body)) return std::nullopt;
+  if (!std::equal(kMagic.begin(), kMagic.end(), body.begin())) return std::nullopt;
+  JournalReader reader(body.subspan(kMagic.size()));
+  std::uint64_t count = 0;
+  if (!reader.Number(4, count)) return std::nullopt;
+  std::vector<JournalEntry> entries;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    std::uint64_t nameLength = 0;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+    std::span<const std::uint8_t> name;
+    std::span<const std::uint8_t> old;
+    if (!reader.Number(1, nameLength) || !reader.Bytes(nameLength, name) ||
+        !reader.Number(4, offset) || !reader.Number(4, size) || !reader.Bytes(size, old)) {
+      return std::nullopt;
+    }
+    entries.push_back({std::string(name.begin(), name.end()), static_cast<std::int64_t>(offset),
+                       old});
+  }
+  if (!reader.AtEnd()) return std::nullopt;
+  return entries;
+}
+
+void RemoveJournal(PlatformFiles& platform) {
+  const CallResult removed = Retrying([&] { return platform.Remove(JournalFileName); });
+  if (removed.value < 0) throw DbError(JournalFileName, removed.error);
+}
+
+// The removal is made durable too, so that a power cut cannot bring the
+// journal back to undo what a later action wrote over it.
+void RemoveJournalDurably(PlatformFiles& platform) {
+  RemoveJournal(platform);
+  const CallResult flushed = Retrying([&] { return platform.FlushFolder("."); });
+  if (flushed.value < 0) throw DbError(".", flushed.error);
+}
+
+}  // namespace
+
+JournaledAction::JournaledAction(std::initializer_list<std::reference_wrapper<DbFile>> files) {
+  for (DbFile& file : files) {
+    file.action_ = this;
+    files_.push_back(&file);
+  }
+}
+
+JournaledAction::~JournaledAction() { Detach(); }
+
+void JournaledAction::Detach() {
+  for (DbFile* file : files_) file->action_ = nullptr;
+  files_.clear();
+}
+
+void JournaledAction::Hold(const DbFile& file, std::int64_t offset,
+                           std::span<const std::uint8_t> bytes) {
+  const auto found = std::ranges::find(files_, &file);
+  held_.push_back({*found, offset, bytes.size(), bytes_.size()});
+  bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+}
+
+std::vector<std::uint8_t> JournaledAction::JournalOfOldBytes() {
+  std::vector<std::uint8_t> journal(kMagic.begin(), kMagic.end());
+  PutNumber(journal, held_.size(), 4);
+  for (const HeldWrite& write : held_) {
+    const std::string& name = write.file->Name();
+    journal.push_back(static_cast<std::uint8_t>(name.size()));
+    journal.insert(journal.end(), name.begin(), name.end());
+    PutNumber(journal, static_cast<std::uint64_t>(write.offset), 4);
+    PutNumber(journal, write.size, 4);
+    const std::size_t start = journal.size();
+    journal.resize(start + write.size);
+    // Read now, not when the write was held: these are the bytes the file
+    // holds just before it is written.
+    ReadWholeAt(*write.file, write.offset, std::span(journal).subspan(start, write.size));
+  }
+  PutNumber(journal, Checksum(journal), kChecksumSize);
+  return journal;
+}
+
+void JournaledAction::WriteJournal(const std::vector<std::uint8_t>& journal) {
+  PlatformFiles& platform = *files_.front()->files_;
+  const CallResult created = Retrying([&] { return platform.Create(JournalFileName); });
+  if (created.value < 0) {
+    if (created.error == EEXIST) throw DbError(DbErrorKind::JournalPending, JournalFileName);
+    throw DbError(JournalFileName, created.error);
+  }
+  try {
+    DbFile journalFile(platform, JournalFileName, static_cast<int>(created.value), 0);
+    WriteWholeAt(journalFile, 0, journal);
+    CloseDbFile(journalFile);  // flushed to disk, then closed
+    const CallResult flushed = Retrying([&] { return platform.FlushFolder("."); });
+    if (flushed.value < 0) throw DbError(".", flushed.error);
+  } catch (const DbError&) {
+    // No game file was touched; a journal left behind would fail its
+    // checksum or put back the bytes the files still hold.
+    try {
+      RemoveJournal(platform);
+    } catch (const DbError&) {
+    }
+    throw;
+  }
+}
+
+void JournaledAction::MakeHeldWrites() {
+  for (const HeldWrite& write : held_) {
+    WriteWholeAt(*write.file, write.offset, std::span(bytes_).subspan(write.start, write.size));
+  }
+  for (DbFile* file : files_) {
+    if (!file->written_) continue;
+    FlushDbFile(*file);
+    file->written_ = false;  // durable already: closing needs no second flush
+  }
+}
+
+bool JournaledAction::PutBack(const std::vector<std::uint8_t>& journal) {
+  const std::optional<std::vector<JournalEntry>> entries = ParseJournal(journal);
+  try {
+    // Backwards, so that of two writes to one byte the older bytes win.
+    for (std::size_t i = held_.size(); i-- > 0;) {
+      const HeldWrite& write = held_[i];
+      WriteWholeAt(*write.file, write.offset, (*entries)[i].oldBytes);
+    }
+    for (DbFile* file : files_) {
+      if (!file->written_) continue;
+      FlushDbFile(*file);
+      file->written_ = false;
+    }
+  } catch (const DbError&) {
+    return false;
+  }
+  return true;
+}
+
+void JournaledAction::Commit() {
+  if (held_.empty()) {
+    Detach();
+    return;
+  }
+  PlatformFiles& platform = *files_.front()->files_;
+  const std::vector<std::uint8_t> journal = JournalOfOldBytes();
+  WriteJournal(journal);
+  try {
+    MakeHeldWrites();
+  } catch (const DbError&) {
+    // What cannot be put back now stays in the journal for recovery.
+    if (PutBack(journal)) {
+      try {
+        RemoveJournalDurably(platform);
+      } catch (const DbError&) {
+      }
+    }
+    Detach();
+    throw;
+  }
+  Detach();
+  held_.clear();
+  bytes_.clear();
+  RemoveJournal(platform);
+}
+
+namespace {
+
+// Puts back one file's entries, newest first.
+RestoredFile PutBackInto(const std::string& name, const std::vector<JournalEntry>& entries,
+                         PlatformFiles& platform) {
+  RestoredFile restored{name};
+  std::optional<DbFile> file;
+  try {
+    file.emplace(OpenDbFile(name, platform));
+  } catch (const DbError& error) {
+    if (error.Kind() != DbErrorKind::Missing) throw;
+    restored.missing = true;
+    return restored;
+  }
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    if (entry->file != name) continue;
+    const auto size = static_cast<std::int64_t>(entry->oldBytes.size());
+    if (entry->offset + size > file->Length()) {
+      ++restored.writesPastEnd;
+      continue;
+    }
+    WriteWholeAt(*file, entry->offset, entry->oldBytes);
+    ++restored.writesPutBack;
+  }
+  CloseDbFile(*file);
+  return restored;
+}
+
+}  // namespace
+
+RecoveryReport RecoverInterruptedWrites(PlatformFiles& platform) {
+  RecoveryReport report;
+  if (KindOf(JournalFileName, platform) == PathKind::Missing) return report;
+  std::vector<std::uint8_t> journal;
+  {
+    DbFile journalFile = OpenDbFile(JournalFileName, platform);
+    journal.resize(static_cast<std::size_t>(journalFile.Length()));
+    ReadWholeAt(journalFile, 0, journal);
+    CloseDbFile(journalFile);
+  }
+  const std::optional<std::vector<JournalEntry>> entries = ParseJournal(journal);
+  if (!entries) {
+    RemoveJournalDurably(platform);
+    report.outcome = RecoveryOutcome::IncompleteJournalDeleted;
+    return report;
+  }
+  std::vector<std::string> names;
+  for (const JournalEntry& entry : *entries) {
+    if (std::ranges::find(names, entry.file) == names.end()) names.push_back(entry.file);
+  }
+  for (const std::string& name : names) report.files.push_back(PutBackInto(name, *entries, platform));
+  RemoveJournalDurably(platform);
+  report.outcome = RecoveryOutcome::PutBack;
+  return report;
+}
+
+}  // namespace gamedb

@@ -1,0 +1,101 @@
+// All-or-nothing writing actions, in the manner of SQLite's rollback journal.
+//
+// An action's writes are held in memory until it commits. Commit first puts
+// the old bytes of every range it will write (file, offset, bytes, and a
+// checksum over the whole) into a journal file beside the game's files and
+// flushes it and the folder; then it makes the writes and flushes each file;
+// then it deletes the journal. A crash at any point leaves either no journal
+// (files as before, or as after) or a complete journal (put back by
+// RecoverInterruptedWrites, files as before), or one that fails its checksum
+// (it was never complete, so no game file was touched yet: it is deleted).
+//
+//   gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1);
+//   gamedb::JournaledAction action({file});
+//   ... WritePlayerAt(file, ...), or a scan answering WriteNext ...
+//   action.Commit();            // or leave without it: nothing was written
+//   gamedb::CloseDbFile(file);
+//
+// Reads made during the action see the file as it was before it: a held
+// write is not read back. The files must outlive the action.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "db_file.h"
+
+namespace gamedb {
+
+// The journal's name in the game folder; it exists only while an action
+// commits, or after one was interrupted.
+inline constexpr const char* JournalFileName = "pelorin-journal";
+
+class JournaledAction {
+ public:
+  // Holds every write made to these open files from now on.
+  explicit JournaledAction(std::initializer_list<std::reference_wrapper<DbFile>> files);
+  JournaledAction(const JournaledAction&) = delete;
+  JournaledAction& operator=(const JournaledAction&) = delete;
+  // Without a Commit, the held writes are dropped: no file changed.
+  ~JournaledAction();
+
+  // Makes every held write, all or nothing (see above). A failure after the
+  // journal is on disk puts back the old bytes before the DbError reaches
+  // the caller; what cannot be put back then, recovery puts back. Throws
+  // DbError JournalPending when an interrupted action's journal is still in
+  // the folder, having written nothing.
+  void Commit();
+
+  // For WriteBytesAt: keeps the bytes to write at the offset.
+  void Hold(const DbFile& file, std::int64_t offset, std::span<const std::uint8_t> bytes);
+
+ private:
+  struct HeldWrite {
+    DbFile* file;
+    std::int64_t offset;
+    std::size_t size;
+    std::size_t start;  // in bytes_
+  };
+
+  [[nodiscard]] std::vector<std::uint8_t> JournalOfOldBytes();
+  void WriteJournal(const std::vector<std::uint8_t>& journal);
+  void MakeHeldWrites();
+  [[nodiscard]] bool PutBack(const std::vector<std::uint8_t>& journal);
+  void Detach();
+
+  std::vector<DbFile*> files_;
+  std::vector<HeldWrite> held_;
+  std::vector<std::uint8_t> bytes_;
+};
+
+// What a recovery put back into one file.
+struct RestoredFile {
+  std::string name;
+  std::size_t writesPutBack = 0;  // ranges of old bytes: records, or short runs of bytes
+  std::size_t writesPastEnd = 0;  // ranges the file no longer reaches: left alone
+  bool missing = false;           // the file is gone from the folder: nothing put back
+};
+
+enum class RecoveryOutcome {
+  NothingToRecover,          // no journal in the folder
+  IncompleteJournalDeleted,  // a journal cut short: no file had been touched
+  PutBack                    // an interrupted action undone: `files` says where
+};
+
+struct RecoveryReport {
+  RecoveryOutcome outcome = RecoveryOutcome::NothingToRecover;
+  std::vector<RestoredFile> files;  // in the order the action wrote them first
+};
+
+// Puts back what the journal of an interrupted action in the current folder
+// holds, flushes each file, and deletes the journal. No file changes length.
+// Throws DbError when a file cannot be written; the journal then stays for
+// the next try.
+[[nodiscard]] RecoveryReport RecoverInterruptedWrites(PlatformFiles& files = RealPlatformFiles());
+
+}  // namespace gamedb

@@ -1,0 +1,20 @@
+// frmAbout: not modal; shown by every "&About" item, hidden by "&OK".
+#pragma once
+
+#include <QPushButton>
+#include <QWidget>
+
+namespace pelorin {
+
+class AboutBox : public QWidget {
+  Q_OBJECT
+ public:
+  AboutBox();
+  // Makes the box visible (again) in front, with the focus on "&OK".
+  void ShowInFront();
+
+ private:
+  QPushButton* okButton_;
+};
+
+}  // namespace pelorin

@@ -1,0 +1,201 @@
+#include "main_menu_window.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QMenuBar>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "app_state.h"
+#include "gamedb.h"
+#include "pelorin_app.h"
+#include "player_search.h"
+
+namespace pelorin {
+
+namespace {
+
+constexpr std::size_t kCountryWidth = 35;
+
+}  // namespace
+
+MainMenuWindow::MainMenuWindow(PelorinApp& app) : app_(app) {
+  setObjectName("frmEtt");
+  setWindowTitle("Main Menu - Choose countries involved");
+  CreateControls();
+  CreateMenus();
+  ConnectEvents();
+  resize(desk::Twips(8400), desk::Twips(5700));
+}
+
+void MainMenuWindow::CreateControls() {
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+
+  auto* title = desk::MakeLabel<QLabel>(central, "lblTitle", "The Pelorin");
+  desk::SetPointSize(title, 20);
+  desk::SetBold(title);
+  auto* edition = desk::MakeLabel<QLabel>(central, "Label3", "32-bit");
+  auto* fromCountryCaption = desk::MakeLabel<QLabel>(central, "Label1", "Country FROM");
+  auto* toCountryCaption = desk::MakeLabel<QLabel>(central, "Label2", "Country TO");
+
+  fromCountryList_ =
+      desk::MakeList(central, true, "lstFromCountry", fromCountryCaption->text());
+  fromCountryCaption->setBuddy(fromCountryList_);
+  toCountryList_ = desk::MakeList(central, true, "lstCountry2", toCountryCaption->text());
+  toCountryCaption->setBuddy(toCountryList_);
+  fromCountryList_->setEnabled(false);
+  toCountryList_->setEnabled(false);
+
+  auto* fromCaption = desk::MakeLabel<QLabel>(central, "Label5", "From");
+  fromCountryLabel_ = desk::MakeLabel(central, "lblFromCountry");
+  auto* toCaption = desk::MakeLabel<QLabel>(central, "Label6", "To");
+  toCountryLabel_ = desk::MakeLabel(central, "lblCountry2");
+
+  tradeButton_ = desk::MakeButton(central, "cmdTrade", "&Trade");
+  tradeButton_->setEnabled(false);
+
+  auto* choice = new QVBoxLayout;
+  choice->addStretch();
+  choice->addWidget(fromCaption, 0, Qt::AlignHCenter);
+  choice->addWidget(fromCountryLabel_, 0, Qt::AlignHCenter);
+  choice->addSpacing(desk::Twips(480));
+  choice->addWidget(toCaption, 0, Qt::AlignHCenter);
+  choice->addWidget(toCountryLabel_, 0, Qt::AlignHCenter);
+  choice->addStretch();
+
+  auto* layout = new QGridLayout(central);
+  layout->setContentsMargins(desk::Twips(240), desk::Twips(120), desk::Twips(240),
+                             desk::Twips(240));
+  layout->addWidget(title, 0, 0, 1, 3, Qt::AlignHCenter);
+  layout->addWidget(edition, 1, 0, 1, 3, Qt::AlignHCenter);
+  layout->addWidget(fromCountryCaption, 2, 0);
+  layout->addWidget(toCountryCaption, 2, 2);
+  layout->addWidget(fromCountryList_, 3, 0);
+  layout->addLayout(choice, 3, 1);
+  layout->addWidget(toCountryList_, 3, 2);
+  layout->addWidget(tradeButton_, 4, 0, 1, 3, Qt::AlignHCenter);
+  layout->setColumnMinimumWidth(1, desk::Twips(2700));
+  layout->setColumnStretch(0, 1);
+  layout->setColumnStretch(2, 1);
+  layout->setRowStretch(3, 1);
+}
+
+void MainMenuWindow::CreateMenus() {
+  QMenu* file = desk::AddMenu(menuBar(), "mnyFile", "&File");
+  setPathAction_ = desk::AddAction(file, "mnyFileSetPath", "&Set Path", Qt::Key_F1);
+  loadCountriesAction_ =
+      desk::AddAction(file, "mnyLoadCountries", "Load &Countries", Qt::Key_F2);
+  viewTeamAction_ = desk::AddAction(file, "mnyFileViewTeam", "View &Team", Qt::Key_F3);
+  viewTeamAction_->setEnabled(false);
+  findPlayerAction_ = desk::AddAction(file, "mnyFind", "Find Player", Qt::Key_F4);
+  file->addSeparator();
+  quitAction_ = desk::AddAction(file, "mnyFileQuit", "&Quit");
+
+  QMenu* other = desk::AddMenu(menuBar(), "mnyOther", "&Other Stuff");
+  aboutAction_ = desk::AddAction(other, "mnyOtherAbout", "&About");
+}
+
+void MainMenuWindow::ConnectEvents() {
+  connect(fromCountryList_, &desk::ListBox::chosen, this, &MainMenuWindow::FromCountryChosen);
+  connect(toCountryList_, &desk::ListBox::chosen, this, &MainMenuWindow::ToCountryChosen);
+  connect(fromCountryLabel_, &desk::Label::textChangedTo, this, &MainMenuWindow::ApplyTradeRule);
+  connect(toCountryLabel_, &desk::Label::textChangedTo, this, &MainMenuWindow::ApplyTradeRule);
+  connect(tradeButton_, &QPushButton::clicked, this, &MainMenuWindow::Trade);
+
+  connect(setPathAction_, &QAction::triggered, this, &MainMenuWindow::SetPath);
+  connect(loadCountriesAction_, &QAction::triggered, this, &MainMenuWindow::LoadCountries);
+  connect(viewTeamAction_, &QAction::triggered, this, &MainMenuWindow::ViewTeam);
+  connect(findPlayerAction_, &QAction::triggered, this, &MainMenuWindow::FindPlayer);
+  connect(quitAction_, &QAction::triggered, &app_, &PelorinApp::Quit);
+  connect(aboutAction_, &QAction::triggered, &app_, &PelorinApp::ShowAbout);
+}
+
+void MainMenuWindow::SetPath() {
+  const QString path = app_.Dialogs().AskText(this, "Enter path to db1-files",
+                                              "Enter path to your Garvo directory", "C:\\GARVO\\");
+  // Cancel, an empty text, a missing folder or a file: the folder stays as
+  // it was, and no message says so.
+  if (!path.isEmpty()) (void)QDir::setCurrent(path);
+}
+
+void MainMenuWindow::LoadCountries() {
+  fromCountryList_->clear();
+  toCountryList_->clear();
+  loadCountriesAction_->setEnabled(false);
+  tradeButton_->setEnabled(false);
+
+  // The user may quit during a yield; from then on neither this window nor
+  // its members may be touched.
+  const QPointer<MainMenuWindow> self(this);
+  bool open = true;
+  (void)gamedb::ListCountries(gamedb::RealPlatformFiles(), [&](const std::string* country) {
+    if (country) {
+      const QString name = desk::Shown(*country);
+      fromCountryList_->AddEntry(name);
+      toCountryList_->AddEntry(name);
+    }
+    open = desk::YieldStillOpen(self);
+    return open ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+  });
+  if (!open) return;
+
+  // The Trade button stays disabled until one of the two labels changes.
+  loadCountriesAction_->setEnabled(true);
+  fromCountryList_->setEnabled(true);
+  toCountryList_->setEnabled(true);
+}
+
+void MainMenuWindow::FromCountryChosen(int row) {
+  fromCountryLabel_->SetTextAndNotify(fromCountryList_->EntryText(row));
+  viewTeamAction_->setEnabled(true);
+}
+
+void MainMenuWindow::ToCountryChosen(int row) {
+  toCountryLabel_->SetTextAndNotify(toCountryList_->EntryText(row));
+}
+
+void MainMenuWindow::ApplyTradeRule() {
+  tradeButton_->setEnabled(!fromCountryLabel_->text().isEmpty() &&
+                           !toCountryLabel_->text().isEmpty());
+}
+
+void MainMenuWindow::Trade() {
+  if (fromCountryLabel_->text().isEmpty() || toCountryLabel_->text().isEmpty()) {
+    app_.Dialogs().Tell(this,
+                        "You have to select two countries, if you want to trade \r"
+                        "within a country, please choose that country twice",
+                        ".....Sorry");
+    return;
+  }
+  AppState& state = app_.State();
+  state.fromCountry =
+      gamedb::SpacePadded(desk::FileText(fromCountryLabel_->text()), kCountryWidth);
+  state.toCountry = gamedb::SpacePadded(desk::FileText(toCountryLabel_->text()), kCountryWidth);
+
+  const QPointer<MainMenuWindow> self(this);
+  app_.LoadTradeWindow();
+  // Were the trade window closed meanwhile, hiding the main menu would leave
+  // no window to work in.
+  if (!desk::YieldStillOpen(self) || app_.Trade() == nullptr) return;
+  hide();
+}
+
+void MainMenuWindow::ViewTeam() {
+  if (fromCountryLabel_->text().isEmpty()) return;
+  AppState& state = app_.State();
+  state.fromCountry =
+      gamedb::SpacePadded(desk::FileText(fromCountryLabel_->text()), kCountryWidth);
+  state.prefixLength = CountryPrefixRule(state.fromCountry);
+  app_.ShowTeamWindow();
+}
+
+void MainMenuWindow::FindPlayer() { RunPlayerSearch(this, app_.Dialogs()); }
+
+void MainMenuWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  app_.Quit();
+}
+
+}  // namespace pelorin

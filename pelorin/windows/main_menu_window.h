@@ -1,0 +1,61 @@
+// frmEtt, the main menu: the data folder, the country lists, the choice of a
+// FROM and a TO country, and the ways on to the trade and team windows.
+#pragma once
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+
+#include "desk.h"
+
+namespace pelorin {
+
+class PelorinApp;
+
+// Quit marks it closing (ClosingFlag): an operation paused in a yield stops.
+class MainMenuWindow : public QMainWindow, public desk::ClosingFlag {
+  Q_OBJECT
+ public:
+  // Creates the window hidden, its controls in their start state; reads no
+  // file.
+  explicit MainMenuWindow(PelorinApp& app);
+
+  // The handlers, one per user action.
+  void SetPath();
+  void LoadCountries();
+  void ViewTeam();
+  void FindPlayer();
+  void Trade();
+  void FromCountryChosen(int row);
+  void ToCountryChosen(int row);
+  // Trade enabling rule: both chosen countries are non-empty.
+  void ApplyTradeRule();
+
+ protected:
+  // The window manager's close control on the main menu ends the program,
+  // as Quit does.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateControls();
+  void CreateMenus();
+  void ConnectEvents();
+
+  PelorinApp& app_;
+
+  desk::ListBox* fromCountryList_;
+  desk::ListBox* toCountryList_;
+  desk::Label* fromCountryLabel_;
+  desk::Label* toCountryLabel_;
+  QPushButton* tradeButton_;
+
+  QAction* setPathAction_;
+  QAction* loadCountriesAction_;
+  QAction* viewTeamAction_;
+  QAction* findPlayerAction_;
+  QAction* quitAction_;
+  QAction* aboutAction_;
+};
+
+}  // namespace pelorin

@@ -1,0 +1,166 @@
+#include "pelorin_app.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include "about_box.h"
+#include "desk.h"
+#include "main_menu_window.h"
+#include "pictures.h"
+#include "splash_window.h"
+#include "team_window.h"
+#include "trade_window.h"
+
+namespace pelorin {
+
+namespace {
+
+void ShowInFront(QWidget* window) {
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+}  // namespace
+
+PelorinApp::PelorinApp(desk::Dialogs& dialogs) : dialogs_(dialogs) {}
+
+PelorinApp::~PelorinApp() {
+  // Top-level windows have no parent to delete them; the app owns them all.
+  for (const QPointer<QWidget>& window : discarded_) delete window.data();
+  delete team_.data();
+  delete trade_.data();
+  delete about_.data();
+  delete mainMenu_.data();
+  delete splash_.data();
+}
+
+SplashWindow* PelorinApp::Splash() const { return splash_; }
+MainMenuWindow* PelorinApp::MainMenu() const { return mainMenu_; }
+AboutBox* PelorinApp::About() const { return about_; }
+TradeWindow* PelorinApp::Trade() const { return trade_; }
+TeamWindow* PelorinApp::Team() const { return team_; }
+
+void PelorinApp::Start() {
+  // Drawn once, for every window of the program.
+  QApplication::setWindowIcon(PelorinIcon());
+  splash_ = new SplashWindow(*this);
+  desk::YieldToEvents();
+  mainMenu_ = new MainMenuWindow(*this);
+  about_ = new AboutBox;
+  desk::YieldToEvents();
+  splash_->show();
+}
+
+void PelorinApp::SplashClicked() {
+  if (!splash_ || quitting_) return;
+  // The main menu shows before the splash goes, so that a window is always
+  // on screen. The splash is destroyed later: this runs in its own handler.
+  ShowMainMenu();
+  Discard(splash_);
+  splash_ = nullptr;
+}
+
+void PelorinApp::ShowMainMenu() {
+  if (mainMenu_) ShowInFront(mainMenu_);
+}
+
+void PelorinApp::ShowAbout() {
+  if (about_) about_->ShowInFront();
+}
+
+void PelorinApp::LoadTradeWindow() {
+  if (trade_ || quitting_) return;
+  // trade_ is set before the load runs: during its yields the window is open.
+  trade_ = new TradeWindow(*this);
+  WatchCloseControl(trade_);
+  trade_->Load();
+}
+
+void PelorinApp::ShowTradeWindow() {
+  if (!trade_) {
+    LoadTradeWindow();
+    return;
+  }
+  ShowInFront(trade_);
+}
+
+void PelorinApp::ShowTeamWindow() {
+  if (quitting_) return;
+  if (!team_) {
+    const QPointer<TeamWindow> team = new TeamWindow(*this);
+    team_ = team;
+    WatchCloseControl(team);
+    team->Open();
+    // Open yields; the window may have been closed (or the program quit)
+    // before it was ever shown.
+    if (!team || team != team_ || quitting_) return;
+  }
+  ShowInFront(team_);
+}
+
+void PelorinApp::CloseTradeWindow() {
+  if (!trade_) return;
+  TradeWindow* window = trade_;
+  trade_ = nullptr;
+  window->MarkClosing();
+  Discard(window);
+  KeepAWindowReachable();
+}
+
+void PelorinApp::CloseTeamWindow() {
+  if (!team_) return;
+  TeamWindow* window = team_;
+  team_ = nullptr;
+  window->MarkClosing();
+  Discard(window);
+  KeepAWindowReachable();
+}
+
+void PelorinApp::Quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  if (mainMenu_) mainMenu_->MarkClosing();
+  // Everything goes from the screen at once; operations paused in a yield
+  // stop at their next check, and the event loop ends once they have.
+  if (trade_) trade_->MarkClosing();
+  if (team_) team_->MarkClosing();
+  for (QWidget* window :
+       std::initializer_list<QWidget*>{team_, trade_, about_, mainMenu_, splash_}) {
+    if (window) window->hide();
+  }
+  QCoreApplication::quit();
+}
+
+bool PelorinApp::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Close || quitting_) return QObject::eventFilter(watched, event);
+  if (trade_ && watched == trade_.data()) {
+    // As its Back To Main Menu.
+    ShowMainMenu();
+    CloseTradeWindow();
+  } else if (team_ && watched == team_.data()) {
+    // As Back to Trade Menu when it came from the trade window.
+    if (trade_ && !trade_->isVisible()) ShowTradeWindow();
+    CloseTeamWindow();
+  }
+  // The close goes on; the window is already hidden and will be destroyed.
+  return QObject::eventFilter(watched, event);
+}
+
+void PelorinApp::WatchCloseControl(QWidget* window) { window->installEventFilter(this); }
+
+void PelorinApp::Discard(QWidget* window) {
+  window->hide();
+  window->deleteLater();
+  std::erase_if(discarded_, [](const QPointer<QWidget>& w) { return w.isNull(); });
+  discarded_.emplace_back(window);
+}
+
+void PelorinApp::KeepAWindowReachable() {
+  if (quitting_ || !mainMenu_) return;
+  const bool reachable =
+      mainMenu_->isVisible() || (trade_ && trade_->isVisible()) || (team_ && team_->isVisible());
+  if (!reachable) ShowMainMenu();
+}
+
+}  // namespace pelorin

@@ -1,0 +1,520 @@
+#include "team_window.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "app_state.h"
+#include "desk.h"
+#include "dialogs.h"
+#include "pelorin_app.h"
+#include "pictures.h"
+#include "player_edit_controls.h"
+#include "player_details.h"
+#include "team_details.h"
+
+namespace pelorin {
+
+namespace {
+
+const QColor kDarkBlue(0, 0, 128);
+const QColor kDarkRed(128, 0, 0);
+const QColor kRed(255, 0, 0);
+
+// A fixed caption of the window.
+desk::Label* MakeCaption(QWidget* parent, const char* name, const QString& text) {
+  desk::Label* label = desk::MakeLabel(parent, name, text);
+  desk::SetTextColour(label, kDarkBlue);
+  return label;
+}
+
+// A label that shows a text from the files.
+template <class LabelType = desk::Label>
+LabelType* MakeValue(QWidget* parent, const char* name, const QColor& colour = {}) {
+  auto* label = desk::MakeLabel<LabelType>(parent, name);
+  if (colour.isValid()) desk::SetTextColour(label, colour);
+  return label;
+}
+
+QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  for (QWidget* widget : widgets) row->addWidget(widget);
+  row->addStretch(1);
+  return row;
+}
+
+}  // namespace
+
+TeamWindow::TeamWindow(PelorinApp& app) : app_(app) {
+  setObjectName("frmTre");
+  setWindowTitle("Team Information and Roster");
+  CreateControls();
+  CreateMenus();
+  ConnectEvents();
+}
+
+void TeamWindow::CreateControls() {
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+
+  // The busy marker of Confirm Edit; hidden otherwise.
+  writingLabel_ = desk::MakeLabel(central, "lblTom");
+  writingLabel_->setAlignment(Qt::AlignCenter);
+  writingLabel_->setFrameShape(QFrame::Box);
+  writingLabel_->hide();
+
+  desk::Label* selectTeamCaption = MakeCaption(central, "lblSelectTeam", "Select a team here:");
+  teamBox_ = new QComboBox(central);
+  desk::Name(teamBox_, "cmbTeams", selectTeamCaption->text());
+  teamBox_->setEditable(true);
+  // The typed text is what the user typed: no entry is added for it, and no
+  // completion turns it into an entry's text.
+  teamBox_->setInsertPolicy(QComboBox::NoInsert);
+  teamBox_->setCompleter(nullptr);
+  teamBox_->setMaxVisibleItems(20);
+  // Leaving the text field must not choose an entry whose text equals it:
+  // only Enter (TeamTyped) and choosing an entry select a team.
+  QObject::disconnect(teamBox_->lineEdit(), SIGNAL(editingFinished()), teamBox_, nullptr);
+
+  rosterList_ = desk::MakeList(central, false, "lstPlayersTre", "Roster");
+  playerOrTeamButton_ = desk::MakeButton(central, "cmdPlayerOrTeam", "Player/Team");
+  playerOrTeamButton_->setEnabled(false);
+
+  frames_ = new QStackedWidget(central);
+  frames_->setObjectName("frames");
+  frames_->addWidget(CreateTeamFrame());
+  frames_->addWidget(CreatePlayerFrame());
+  frames_->setCurrentWidget(teamFrame_);
+  // The frames' place. Only the height is set outright: the width comes from
+  // a strut in each frame, so a long colour name widens the window rather
+  // than being cut.
+  frames_->setMinimumHeight(desk::Twips(4095));
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(selectTeamCaption);
+  left->addWidget(teamBox_);
+  left->addWidget(rosterList_, 1);
+  left->addWidget(playerOrTeamButton_);
+
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(left, 1);
+  columns->addWidget(frames_);
+
+  auto* page = new QVBoxLayout(central);
+  page->addWidget(writingLabel_, 0, Qt::AlignHCenter);
+  page->addLayout(columns, 1);
+
+  resize(desk::Twips(5430), desk::Twips(4710));
+}
+
+QGroupBox* TeamWindow::CreateTeamFrame() {
+  teamFrame_ = new QGroupBox("Team Information");
+  teamFrame_->setObjectName("frameTeamInfo");
+  QWidget* f = teamFrame_;
+
+  teamNameLabel_ = MakeValue(f, "lblTeam_Name", kRed);
+  desk::SetBold(teamNameLabel_);
+  nationLabel_ = MakeValue(f, "lblNation", kDarkRed);
+  auto* playsAt = MakeCaption(f, "lblPlaysAt", "Plays their football at");
+  stadiumLabel_ = MakeValue(f, "lblStadium", kDarkRed);
+  for (QLabel* centred : {static_cast<QLabel*>(teamNameLabel_), static_cast<QLabel*>(nationLabel_),
+                          static_cast<QLabel*>(playsAt), static_cast<QLabel*>(stadiumLabel_)}) {
+    centred->setAlignment(Qt::AlignCenter);
+    centred->setWordWrap(true);
+  }
+  formationLabel_ = MakeValue(f, "lblFormation", kDarkRed);
+  styleLabel_ = MakeValue(f, "lblStyle", kDarkRed);
+  homeColourLabel_ = MakeValue(f, "lblHome1");
+  secondHomeColourLabel_ = MakeValue(f, "lblHome2");
+  awayColourLabel_ = MakeValue(f, "lblAway1");
+  secondAwayColourLabel_ = MakeValue(f, "lblAway2");
+  divisionLabel_ = MakeValue(f, "lblDivision", kDarkRed);
+  divisionLabel_->setWordWrap(true);
+
+  auto* rows = new QVBoxLayout(teamFrame_);
+  // Wide enough for the longest colour row the tables can give.
+  const int longestRow = teamFrame_->fontMetrics().horizontalAdvance(
+      QStringLiteral("Away Colours:  Dark Green  &  Dark Green"));
+  rows->addStrut(std::max(desk::Twips(3135), longestRow + 2 * rows->spacing()));
+  rows->addWidget(teamNameLabel_);
+  rows->addWidget(nationLabel_);
+  rows->addWidget(playsAt);
+  rows->addWidget(stadiumLabel_);
+  rows->addLayout(Row({MakeCaption(f, "lblTeamPlaysA", "Team plays a"), formationLabel_,
+                       MakeCaption(f, "lblFormationEnd", "formation.")}));
+  rows->addLayout(Row({MakeCaption(f, "lblUsesThe", "And uses the"), styleLabel_,
+                       MakeCaption(f, "lblStyleEnd", "style.")}));
+  // A label without a buddy shows its text as it stands: one ampersand.
+  rows->addLayout(Row({MakeCaption(f, "lblHomeColours", "Home Colours:"), homeColourLabel_,
+                       MakeCaption(f, "lblHomeAnd", "&"), secondHomeColourLabel_}));
+  rows->addLayout(Row({MakeCaption(f, "lblAwayColours", "Away Colours:"), awayColourLabel_,
+                       MakeCaption(f, "lblAwayAnd", "&"), secondAwayColourLabel_}));
+  rows->addLayout(Row({MakeCaption(f, "lblDivisionCaption", "Division:"), divisionLabel_}));
+  rows->addStretch(1);
+  return teamFrame_;
+}
+
+QGroupBox* TeamWindow::CreatePlayerFrame() {
+  playerFrame_ = new QGroupBox("Player Information");
+  playerFrame_->setObjectName("framePlayerInfo");
+  QWidget* f = playerFrame_;
+
+  firstNameLabel_ = MakeValue<EditableLabel>(f, "lblFirstName");
+  lastNameLabel_ = MakeValue<EditableLabel>(f, "lblLastName");
+  positionsLabel_ = MakeValue(f, "lblPositions", kDarkRed);
+  positionsLabel_->setWordWrap(true);
+  nationalityLabel_ = MakeValue<EditableLabel>(f, "lblPlayerNation", kDarkRed);
+
+  auto* grid = new QGridLayout;
+  const std::pair<const char*, const char*> captions[] = {
+      {"lblFirstNameCaption", "First name:"},
+      {"lblLastNameCaption", "Last name:"},
+      {"lblPositionsCaption", "Position(s):"},
+      {"lblNationalityCaption", "Nationality:"},
+  };
+  desk::Label* values[] = {firstNameLabel_, lastNameLabel_, positionsLabel_, nationalityLabel_};
+  for (int row = 0; row < 4; ++row) {
+    desk::Label* caption = MakeCaption(f, captions[row].first, captions[row].second);
+    desk::SetBold(caption);
+    grid->addWidget(caption, row, 0, Qt::AlignTop);
+    grid->addWidget(values[row], row, 1);
+  }
+  grid->setColumnStretch(1, 1);
+
+  desk::Label* capsCaption = MakeCaption(f, "lblCapsCaption", "Caps:");
+  desk::Label* goalsCaption = MakeCaption(f, "lblGoalsCaption", "Goals:");
+  desk::SetBold(capsCaption);
+  desk::SetBold(goalsCaption);
+  capsBox_ = MakeByteBox(f, "txtCaps", capsCaption->text());
+  goalsBox_ = MakeByteBox(f, "txtGoals", goalsCaption->text());
+
+  pitchPicture_ = new QLabel(f);
+  pitchPicture_->setObjectName("picPlayer");
+  pitchPicture_->setPixmap(PitchPicture(QSize(desk::Twips(1200), desk::Twips(800))));
+  pitchPicture_->setAlignment(Qt::AlignCenter);
+
+  commentLabel_ = MakeValue(f, "lblComment", kDarkRed);
+  secondCommentLabel_ = MakeValue(f, "lblComment2", kDarkBlue);
+  for (desk::Label* comment : {commentLabel_, secondCommentLabel_}) {
+    comment->setAlignment(Qt::AlignCenter);
+    comment->setWordWrap(true);
+  }
+
+  auto* rows = new QVBoxLayout(playerFrame_);
+  rows->addStrut(desk::Twips(3135));
+  rows->addLayout(grid);
+  rows->addLayout(Row({capsCaption, capsBox_, goalsCaption, goalsBox_}));
+  rows->addWidget(pitchPicture_);
+  rows->addWidget(commentLabel_);
+  rows->addWidget(secondCommentLabel_);
+  rows->addStretch(1);
+  return playerFrame_;
+}
+
+void TeamWindow::CreateMenus() {
+  QMenu* file = desk::AddMenu(menuBar(), "mnyfrmTreFile", "&File");
+  confirmEditAction_ = desk::AddAction(file, "mnyConfirm", "Confirm Edit", Qt::Key_F1);
+  confirmEditAction_->setEnabled(false);
+  file->addSeparator();
+  backToTradeAction_ = desk::AddAction(file, "mnyFileBackToTrade", "&Back to Trade Menu");
+  backToMainMenuAction_ = desk::AddAction(file, "mnyFileBackToMain", "Back to &Main Menu");
+
+  QMenu* other = desk::AddMenu(menuBar(), "mnyfrmTreOther", "&Other Stuff");
+  aboutAction_ = desk::AddAction(other, "mnyfrmTreAbout", "&About");
+}
+
+void TeamWindow::ConnectEvents() {
+  connect(teamBox_, &QComboBox::activated, this, &TeamWindow::TeamChosen);
+  teamBox_->installEventFilter(this);
+  teamBox_->lineEdit()->installEventFilter(this);
+  connect(playerOrTeamButton_, &QPushButton::clicked, this, &TeamWindow::PlayerOrTeam);
+  connect(rosterList_, &desk::ListBox::chosen, this, &TeamWindow::LookUpPlayer);
+
+  connect(firstNameLabel_, &desk::Label::doubleClicked, this,
+          [this] { EditName(NameField::FirstName, firstNameLabel_); });
+  connect(lastNameLabel_, &desk::Label::doubleClicked, this,
+          [this] { EditName(NameField::LastName, lastNameLabel_); });
+  connect(nationalityLabel_, &desk::Label::doubleClicked, this,
+          [this] { EditName(NameField::Nationality, nationalityLabel_); });
+  // textEdited comes after the key took effect and only from the user, so
+  // the pending value is the number the box shows.
+  connect(capsBox_, &QLineEdit::textEdited, this, &TeamWindow::CapsEdited);
+  connect(goalsBox_, &QLineEdit::textEdited, this, &TeamWindow::GoalsEdited);
+
+  connect(confirmEditAction_, &QAction::triggered, this, &TeamWindow::ConfirmEdit);
+  connect(backToTradeAction_, &QAction::triggered, this, &TeamWindow::BackToTradeMenu);
+  connect(backToMainMenuAction_, &QAction::triggered, this, &TeamWindow::BackToMainMenu);
+  connect(aboutAction_, &QAction::triggered, this, [this] { app_.ShowAbout(); });
+}
+
+bool TeamWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress &&
+      (watched == teamBox_ || watched == teamBox_->lineEdit())) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      event->accept();
+      TeamTyped();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Team view ----
+
+void TeamWindow::Open() {
+  QPointer<TeamWindow> self(this);
+  if (!desk::YieldStillOpen(self)) return;
+  ListTeams();
+}
+
+void TeamWindow::ListTeams() {
+  const AppState& state = app_.State();
+  const std::string key = gamedb::TrimSpaces(state.fromCountry);
+  const std::size_t prefixLength = PrefixLengthOf(state);
+  QPointer<TeamWindow> self(this);
+  bool open = true;
+  (void)gamedb::ListNationTeams(
+      key, key.size(), gamedb::RealPlatformFiles(), [&](const gamedb::TeamRef* team) {
+        if (team) {
+          // The entry keeps the record it was listed from: choosing it shows
+          // that record, whatever other team begins with the same text.
+          teamBox_->addItem(desk::FromCp1252(TeamListEntry(team->record, prefixLength)),
+                            team->position.value);
+        }
+        open = desk::YieldStillOpen(self);
+        return open ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+      });
+  // Adding the first entry makes it current; the text stays empty until the
+  // user chooses.
+  if (open) teamBox_->setCurrentIndex(-1);
+}
+
+void TeamWindow::TeamChosen(int index) {
+  const QVariant listedAt = teamBox_->itemData(index);
+  if (!listedAt.isValid()) return;
+  SelectTeam(teamBox_->itemText(index), gamedb::Position{listedAt.toInt()});
+}
+
+void TeamWindow::TeamTyped() { SelectTeam(teamBox_->currentText(), std::nullopt); }
+
+void TeamWindow::SelectTeam(const QString& shownName, std::optional<gamedb::Position> listedAt) {
+  const std::optional<std::string> name = desk::ToCp1252(shownName);
+  if (!name) {
+    RefuseCharacters();
+    return;
+  }
+  const unsigned selection = ++selections_;
+  ClearRoster();
+  frames_->setCurrentWidget(teamFrame_);
+  const gamedb::PlayerFilePair playerFiles = gamedb::PlayerFileOrder(app_.State().fromCountry);
+
+  std::optional<gamedb::TeamRecord> team;
+  if (listedAt) {
+    team = ReadTeamRecordAt(*listedAt);
+  } else if (std::optional<gamedb::TeamRef> found = gamedb::FindTeamByName(*name)) {
+    team = found->record;
+  }
+  if (team) {
+    teamNameLabel_->SetTextAndNotify(shownName);
+    ShowTeamDetails(DecodeTeamDetails(*team));
+  } else {
+    // No team of that name: nothing of an earlier team stays on show as if
+    // it were this one, and no roster is listed.
+    ClearTeamInformation();
+  }
+
+  QPointer<TeamWindow> self(this);
+  if (!desk::YieldStillOpen(self) || selection != selections_ || !team) return;
+
+  std::vector<gamedb::PlayerRef> players =
+      gamedb::ListClubPlayers(playerFiles, *name, name->size());
+  for (gamedb::PlayerRef& player : players) {
+    rosterList_->AddEntry(desk::FromCp1252(RosterLine(player.record)));
+    roster_.push_back(std::move(player));
+  }
+}
+
+void TeamWindow::ShowTeamDetails(const TeamDetails& details) {
+  nationLabel_->SetTextAndNotify(desk::FromCp1252(details.nation));
+  stadiumLabel_->SetTextAndNotify(desk::FromCp1252(details.stadium));
+  formationLabel_->SetTextAndNotify(desk::FromCp1252(details.formation));
+  styleLabel_->SetTextAndNotify(desk::FromCp1252(details.style));
+  homeColourLabel_->SetTextAndNotify(desk::FromCp1252(details.home1));
+  secondHomeColourLabel_->SetTextAndNotify(desk::FromCp1252(details.home2));
+  awayColourLabel_->SetTextAndNotify(desk::FromCp1252(details.away1));
+  secondAwayColourLabel_->SetTextAndNotify(desk::FromCp1252(details.away2));
+  divisionLabel_->SetTextAndNotify(desk::FromCp1252(details.division));
+}
+
+void TeamWindow::ClearTeamInformation() {
+  teamNameLabel_->SetTextAndNotify({});
+  ShowTeamDetails(TeamDetails{});
+}
+
+void TeamWindow::ClearRoster() {
+  rosterList_->clear();
+  roster_.clear();
+}
+
+void TeamWindow::PlayerOrTeam() {
+  if (teamBox_->currentText().isEmpty()) {
+    app_.Dialogs().Tell(
+        this, QStringLiteral("You will have to select a team \rbefore you can see the info."),
+        QStringLiteral("Choose a team..."));
+    return;
+  }
+  frames_->setCurrentWidget(frames_->currentWidget() == playerFrame_
+                                ? static_cast<QWidget*>(teamFrame_)
+                                : static_cast<QWidget*>(playerFrame_));
+  QPointer<TeamWindow> self(this);
+  (void)desk::YieldStillOpen(self);
+}
+
+void TeamWindow::BackToTradeMenu() {
+  app_.ShowTradeWindow();
+  app_.CloseTeamWindow();
+}
+
+void TeamWindow::BackToMainMenu() {
+  app_.ShowMainMenu();
+  app_.CloseTradeWindow();
+  app_.CloseTeamWindow();
+}
+
+// ---- Player view ----
+
+void TeamWindow::LookUpPlayer(int row) {
+  confirmEditAction_->setEnabled(false);
+  pendingEdits_.Drop();
+  positionsLabel_->SetTextAndNotify({});
+  if (row < 0 || static_cast<std::size_t>(row) >= roster_.size()) return;
+  const unsigned lookup = ++lookups_;
+
+  // The record is read where the line was listed from, and shown only while
+  // it still holds the player the line names.
+  const std::optional<gamedb::PlayerRef> player =
+      RereadListedPlayer(roster_[static_cast<std::size_t>(row)]);
+  if (!player) {
+    app_.Dialogs().Tell(this,
+                        QStringLiteral("This player's record has changed since the roster was "
+                                       "listed.\rPlease choose the team again."),
+                        QStringLiteral("Roster out of date"));
+    return;
+  }
+  QPointer<TeamWindow> self(this);
+  if (!desk::YieldStillOpen(self) || lookup != lookups_) return;
+  if (!ShowPlayerDetails(*player, lookup)) return;
+  playerOrTeamButton_->setEnabled(true);
+}
+
+bool TeamWindow::ShowPlayerDetails(const gamedb::PlayerRef& player, unsigned lookup) {
+  frames_->setCurrentWidget(playerFrame_);
+  QPointer<TeamWindow> self(this);
+  if (!desk::YieldStillOpen(self) || lookup != lookups_) return false;
+
+  // CurrentPlayer changes together with what the frame shows; an edit made
+  // during the yields was of the player shown before, and is dropped.
+  currentPlayer_ = player;
+  pendingEdits_.Drop();
+  confirmEditAction_->setEnabled(false);
+
+  const gamedb::PlayerRecord& record = player.record;
+  firstNameLabel_->SetTextAndNotify(desk::Shown(record.FirstName()));
+  lastNameLabel_->SetTextAndNotify(desk::Shown(record.LastName()));
+  nationalityLabel_->SetTextAndNotify(desk::Shown(record.Nationality()));
+  capsBox_->setText(QString::fromStdString(ByteText(record.Caps())));
+  goalsBox_->setText(QString::fromStdString(ByteText(record.Goals())));
+  positionsLabel_->SetTextAndNotify(desk::FromCp1252(PositionsText(record)));
+  commentLabel_->SetTextAndNotify(desk::FromCp1252(FirstComment(record)));
+  secondCommentLabel_->SetTextAndNotify(desk::FromCp1252(SecondComment(record)));
+  return true;
+}
+
+// ---- Player editing ----
+
+void TeamWindow::EditName(NameField which, desk::Label* label) {
+  if (!currentPlayer_) return;
+  const NameEditRule& rule = EditRuleOf(which);
+  QPointer<TeamWindow> self(this);
+  const QString answer = app_.Dialogs().AskText(
+      this, QString::fromLatin1(rule.prompt.data(), static_cast<qsizetype>(rule.prompt.size())),
+      QString::fromLatin1(rule.title.data(), static_cast<qsizetype>(rule.title.size())),
+      desk::Shown(currentPlayer_->record.Raw(rule.field)));
+  if (!desk::StillOpen(self)) return;
+
+  const std::optional<std::string> text = desk::ToCp1252(answer);
+  if (!text) {
+    RefuseCharacters();
+    return;
+  }
+  std::optional<std::string> fitted = FitNameEdit(*text, rule.field.width);
+  if (!fitted) return;
+  label->SetTextAndNotify(desk::FromCp1252(*fitted));
+  pendingEdits_.SetName(which, std::move(*fitted));
+  confirmEditAction_->setEnabled(true);
+  (void)desk::YieldStillOpen(self);
+}
+
+void TeamWindow::CapsEdited(const QString& text) {
+  if (const std::optional<std::uint8_t> value = EditedByte(capsBox_, text)) {
+    pendingEdits_.SetCaps(*value);
+    confirmEditAction_->setEnabled(true);
+  }
+}
+
+void TeamWindow::GoalsEdited(const QString& text) {
+  if (const std::optional<std::uint8_t> value = EditedByte(goalsBox_, text)) {
+    pendingEdits_.SetGoals(*value);
+    confirmEditAction_->setEnabled(true);
+  }
+}
+
+void TeamWindow::ConfirmEdit() {
+  if (!currentPlayer_) return;
+  positionsLabel_->SetTextAndNotify({});
+  ShowWriting(true);
+  const std::optional<gamedb::PlayerRecord> written = WriteEdits(*currentPlayer_, pendingEdits_);
+  // Later edits are pre-filled with what the file now holds.
+  if (written) currentPlayer_->record = *written;
+  confirmEditAction_->setEnabled(false);
+  pendingEdits_.Drop();
+  ShowWriting(false);
+  if (!written) {
+    app_.Dialogs().Tell(this,
+                        QStringLiteral("The player's record is no longer in its file.\r"
+                                       "Nothing was written."),
+                        QStringLiteral("Edit not saved"));
+  }
+}
+
+void TeamWindow::ShowWriting(bool writing) {
+  playerOrTeamButton_->setEnabled(!writing);
+  backToMainMenuAction_->setEnabled(!writing);
+  backToTradeAction_->setEnabled(!writing);
+  if (writing) writingLabel_->SetTextAndNotify(QStringLiteral("WORKING"));
+  writingLabel_->setVisible(writing);
+}
+
+void TeamWindow::RefuseCharacters() {
+  app_.Dialogs().Tell(this,
+                      QStringLiteral("The text holds a character that the game's files cannot "
+                                     "store.\rNothing was changed."),
+                      QStringLiteral("Character not allowed"), desk::MessageIcon::Warning);
+}
+
+}  // namespace pelorin

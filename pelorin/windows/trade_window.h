@@ -1,0 +1,91 @@
+// frmTva, the trade window: moves a player from one club to another.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "gamedb.h"
+#include "yield.h"
+
+class QAction;
+class QPushButton;
+
+namespace desk {
+class Label;
+class ListBox;
+}  // namespace desk
+
+namespace pelorin {
+
+class PelorinApp;
+
+class TradeWindow : public QMainWindow, public desk::ClosingFlag {
+  Q_OBJECT
+ public:
+  explicit TradeWindow(PelorinApp& app);
+  // The window load: shows the window, then fills both club lists.
+  void Load();
+
+  // The records behind the lines of the player list, line by line.
+  [[nodiscard]] const std::vector<gamedb::PlayerRef>& Roster() const { return roster_; }
+
+ private:
+  void CreateControls();
+  void CreateMenus();
+  void ConnectEvents();
+
+  void LoadRoster(int row);
+  void ChoosePlayer(int row);
+  void ChooseToClub(int row);
+  void MovePlayer();
+  void UpdatePage();
+  void BackToMainMenu();
+  void ViewTeams();
+
+  // Confirm enabling, one rule per label.
+  void PlayerNameChanged(const QString& text);
+  void ToClubChanged(const QString& text);
+  void FromClubChanged(const QString& text);
+
+  // Lists the club's players of both files, yielding before each one it
+  // adds, as `entryOf` words them. False when the window went meanwhile.
+  [[nodiscard]] bool ListPlayers(const gamedb::PlayerFilePair& files, std::string_view key,
+                                 std::size_t n,
+                                 const std::function<QString(const gamedb::PlayerRef&)>& entryOf);
+  // The player list and the roster change together, so that line k is
+  // always roster entry k.
+  void ClearPlayers();
+  void AddPlayer(const QString& entry, gamedb::PlayerRef player);
+
+  PelorinApp& app_;
+
+  std::vector<gamedb::PlayerRef> roster_;
+  // The player whose name the player label shows, as chosen: a later
+  // listing that refills the roster does not change whom a Confirm moves.
+  std::optional<gamedb::PlayerRef> chosenPlayer_;
+
+  desk::ListBox* fromClubList_ = nullptr;
+  desk::ListBox* toClubList_ = nullptr;
+  desk::Label* playerNameLabel_ = nullptr;
+  desk::Label* fromClubLabel_ = nullptr;
+  desk::Label* toClubLabel_ = nullptr;
+  desk::Label* workingLabel_ = nullptr;
+  desk::ListBox* playerList_ = nullptr;
+  QPushButton* confirmButton_ = nullptr;
+  // The roster load passes each last name through it; it is never shown.
+  desk::Label* lastNameLabel_ = nullptr;
+
+  QAction* updatePageAction_ = nullptr;
+  QAction* saveRostersAction_ = nullptr;
+  QAction* backToMainMenuAction_ = nullptr;
+  QAction* moveModeAction_ = nullptr;
+  QAction* viewTeamsAction_ = nullptr;
+  QAction* countryPlayersAction_ = nullptr;
+  QAction* aboutAction_ = nullptr;
+};
+
+}  // namespace pelorin

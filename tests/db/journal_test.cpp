@@ -1,0 +1,169 @@
+// The rollback journal of writing actions, and the recovery that puts back
+// what an interrupted action left.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "faulty_files.h"
+#include "fixtures.h"
+#include "gamedb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::Bytes;
+using fixtures::FaultPlan;
+using fixtures::FaultyFiles;
+using fixtures::PlatformCall;
+using gamedb::RecoveryOutcome;
+
+gamedb::Position At(std::int32_t index) {
+  return gamedb::RecordPosition(gamedb::PlayerFirstPosition, gamedb::PlayerRecordSize, index);
+}
+
+// Three players in each file; the action renames record 0 of pldata1.db1
+// and record 2 of pldata2.db1 and moves them to another club.
+class JournalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {gamedb::PlayerFile1, gamedb::PlayerFile2}) {
+      fixtures::WritePlayerFile(name, {fixtures::Player("Ann", "Ek", "Bury"),
+                                       fixtures::Player("Bo", "Alm", "Leeds"),
+                                       fixtures::Player("Cid", "Ros", "Bury")},
+                                20);
+    }
+    before1 = fixtures::ReadBytes(gamedb::PlayerFile1);
+    before2 = fixtures::ReadBytes(gamedb::PlayerFile2);
+  }
+
+  void RunAction(gamedb::PlatformFiles& platform) {
+    gamedb::DbFile first = gamedb::OpenDbFile(gamedb::PlayerFile1, platform);
+    gamedb::DbFile second = gamedb::OpenDbFile(gamedb::PlayerFile2, platform);
+    gamedb::JournaledAction action({first, second});
+    for (auto [file, index] : {std::pair{&first, 0}, std::pair{&second, 2}}) {
+      gamedb::PlayerRecord record = *gamedb::ReadPlayerAt(*file, At(index));
+      record.Put(gamedb::player_field::FirstName, "Zed");  // in a write's first half
+      record.Put(gamedb::player_field::Club, "Moved FC");
+      ASSERT_EQ(gamedb::WritePlayerAt(*file, At(index), record), gamedb::WriteResult::Written);
+    }
+    action.Commit();
+    gamedb::CloseDbFile(second);
+    gamedb::CloseDbFile(first);
+  }
+
+  // Runs the action until it stops for good at its first write to a game
+  // file, after half of it: the journal is complete, pldata1.db1 torn.
+  void CrashAtTheFirstGameWrite() {
+    FaultyFiles crashing(
+        FaultPlan::Crash(1, true).OnFile(gamedb::PlayerFile1).OnCall(PlatformCall::WriteAt));
+    EXPECT_THROW(RunAction(crashing), gamedb::DbError);
+    ASSERT_TRUE(fs::exists(gamedb::JournalFileName));
+    ASSERT_NE(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+  }
+
+  fixtures::TempFolder folder;
+  Bytes before1;
+  Bytes before2;
+};
+
+TEST_F(JournalTest, ACommittedActionWritesEverythingAndLeavesNoJournal) {
+  RunAction(gamedb::RealPlatformFiles());
+  EXPECT_EQ(gamedb::VisibleText(fixtures::PlayerAt(fixtures::ReadBytes(gamedb::PlayerFile1), 0).Club()),
+            "Moved FC");
+  EXPECT_EQ(gamedb::VisibleText(fixtures::PlayerAt(fixtures::ReadBytes(gamedb::PlayerFile2), 2).Club()),
+            "Moved FC");
+  EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
+  EXPECT_EQ(gamedb::RecoverInterruptedWrites().outcome, RecoveryOutcome::NothingToRecover);
+}
+
+TEST_F(JournalTest, AnActionLeftWithoutCommitWritesNothing) {
+  {
+    gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1);
+    gamedb::JournaledAction action({file});
+    ASSERT_EQ(gamedb::WritePlayerAt(file, At(1), fixtures::Player("X", "Y", "Z")),
+              gamedb::WriteResult::Written);
+    gamedb::CloseDbFile(file);
+  }
+  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+  EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
+}
+
+TEST_F(JournalTest, RecoveryPutsBackWhatAnInterruptedActionWroteAndTellsWhere) {
+  CrashAtTheFirstGameWrite();
+  const gamedb::RecoveryReport report = gamedb::RecoverInterruptedWrites();
+  EXPECT_EQ(report.outcome, RecoveryOutcome::PutBack);
+  ASSERT_EQ(report.files.size(), 2u);
+  EXPECT_EQ(report.files[0].name, gamedb::PlayerFile1);
+  EXPECT_EQ(report.files[0].writesPutBack, 1u);
+  EXPECT_EQ(report.files[1].name, gamedb::PlayerFile2);
+  EXPECT_EQ(report.files[1].writesPutBack, 1u);
+  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile2), before2);
+  EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
+  EXPECT_EQ(gamedb::RecoverInterruptedWrites().outcome, RecoveryOutcome::NothingToRecover);
+}
+
+TEST_F(JournalTest, AJournalCutShortOrTornIsDeletedAndNoFileIsTouched) {
+  CrashAtTheFirstGameWrite();
+  const Bytes journal = fixtures::ReadBytes(gamedb::JournalFileName);
+  Bytes flipped = journal;
+  flipped[journal.size() / 2] ^= 0x01;
+  for (const Bytes& broken : {Bytes(journal.begin(), journal.end() - 1), flipped, Bytes{}}) {
+    fixtures::WriteBytes(gamedb::PlayerFile1, before1);
+    fixtures::WriteBytes(gamedb::JournalFileName, broken);
+    EXPECT_EQ(gamedb::RecoverInterruptedWrites().outcome,
+              RecoveryOutcome::IncompleteJournalDeleted);
+    EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+    EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
+  }
+}
+
+TEST_F(JournalTest, AJournalWaitingForRecoveryStopsTheNextActionBeforeItWrites) {
+  CrashAtTheFirstGameWrite();
+  const Bytes torn = fixtures::ReadBytes(gamedb::PlayerFile1);
+  try {
+    RunAction(gamedb::RealPlatformFiles());
+    ADD_FAILURE() << "an action ran over a journal";
+  } catch (const gamedb::DbError& e) {
+    EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::JournalPending);
+  }
+  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), torn);
+  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile2), before2);
+  (void)gamedb::RecoverInterruptedWrites();
+  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+}
+
+TEST_F(JournalTest, RecoveryNeverExtendsAFileShortenedOrRemovedMeanwhile) {
+  CrashAtTheFirstGameWrite();
+  fs::resize_file(gamedb::PlayerFile1, 632 + 100);
+  fs::remove(gamedb::PlayerFile2);
+  const gamedb::RecoveryReport report = gamedb::RecoverInterruptedWrites();
+  ASSERT_EQ(report.files.size(), 2u);
+  EXPECT_EQ(report.files[0].writesPutBack, 0u);
+  EXPECT_EQ(report.files[0].writesPastEnd, 1u);
+  EXPECT_TRUE(report.files[1].missing);
+  EXPECT_EQ(fs::file_size(gamedb::PlayerFile1), 632u + 100u);
+  EXPECT_FALSE(fs::exists(gamedb::PlayerFile2));
+  EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
+}
+
+// An error in the middle of the writes: what was written is put back before
+// the error reaches the caller, and no journal stays.
+TEST_F(JournalTest, AFailingWritePutsBackTheEarlierOnesBeforeTheErrorIsTold) {
+  FaultyFiles failing(
+      FaultPlan::FailOnce(1, ENOSPC).OnFile(gamedb::PlayerFile2).OnCall(PlatformCall::WriteAt));
+  try {
+    RunAction(failing);
+    ADD_FAILURE() << "the failure did not reach the caller";
+  } catch (const gamedb::DbError& e) {
+    EXPECT_EQ(e.ErrorCode(), ENOSPC);
+    EXPECT_EQ(e.FileName(), gamedb::PlayerFile2);
+  }
+  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile2), before2);
+  EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// Drives a window as a user does: finds its controls by their given names,
+// clicks and double-clicks list entries, makes a window the active one.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QList>
+#include <QListWidgetItem>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+#include "list_box.h"
+
+namespace window_driver {
+
+// The window's control of that given name; a missing one fails the test.
+template <class T>
+T* Child(const QObject* window, const char* name) {
+  T* child = window->findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
+
+inline QStringList Entries(const desk::ListBox* list) {
+  QStringList entries;
+  for (int row = 0; row < list->count(); ++row) entries << list->EntryText(row);
+  return entries;
+}
+
+// A mouse click on the entry of that row, scrolled into view first.
+inline void ClickRow(desk::ListBox* list, int row) {
+  list->scrollToItem(list->item(row));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(row)).center());
+}
+
+// A mouse click, or a double-click, on the (first) entry with this text.
+inline void ClickEntry(desk::ListBox* list, const QString& text) {
+  const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+  ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+  ClickRow(list, list->row(found.front()));
+}
+inline void DoubleClickEntry(desk::ListBox* list, const QString& text) {
+  const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+  ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+  list->scrollToItem(found.front());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                     list->visualItemRect(found.front()).center());
+}
+
+// Makes the window the active one, as the user's click on it would, so that
+// its function keys reach it. The activation back from a window of the
+// platform's own (the offscreen platform makes a combo box's drop-down list
+// one) is an event to deliver first.
+inline void Activate(QWidget* window) {
+  window->activateWindow();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_EQ(QApplication::activeWindow(), window);
+}
+
+// Deletes the windows discarded so far, as the event loop does once it is
+// back.
+inline void FlushDeletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace window_driver
