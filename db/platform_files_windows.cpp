@@ -4,7 +4,7 @@
 // 32-bit processes), so the seam's int carries it. Errors: the seam's int
 // carries a Windows system error code negated, which no errno value (all
 // positive) can be mistaken for; positive values are errno values of the
-// layer's own (EIO) or of a test double.
+// layer's own (EIO), of a test double, or the seam's EEXIST for Create.
 #include "platform_files.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -15,7 +15,12 @@
 #endif
 #include <windows.h>
 
+#ifndef ERROR_STOPPED_ON_SYMLINK  // not in MinGW-w64's headers
+#define ERROR_STOPPED_ON_SYMLINK 681L
+#endif
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -49,18 +54,69 @@ DWORD TransferSize(std::size_t n) {
   return static_cast<DWORD>(std::min<std::size_t>(n, 0x7FFFF000u));
 }
 
+// The seam's answer for a new handle.
+CallResult Opened(HANDLE handle) {
+  if (handle == INVALID_HANDLE_VALUE) return Failed();
+  return {static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(handle)), 0};
+}
+
+// Other programs (the game, an editor) may read, write, rename or delete a
+// file while it is open, as on POSIX. A name is converted as the rest of the
+// layer converts names, through std::filesystem.
+HANDLE OpenHandle(const std::string& path, DWORD disposition, DWORD flags) {
+  return ::CreateFileW(std::filesystem::path(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+}
+
+// The reparse tag of what an open handle names itself, 0 for none.
+bool ReparseTagOf(HANDLE handle, DWORD& tag) {
+  FILE_ATTRIBUTE_TAG_INFO info{};
+  if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info)) {
+    return false;
+  }
+  tag = (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? info.ReparseTag : 0;
+  return true;
+}
+
+// A symbolic link or a junction: a name that stands for another. Other
+// reparse points (cloud placeholders, deduplicated files) are the file itself.
+bool IsLink(DWORD tag) { return tag != 0 && IsReparseTagNameSurrogate(tag); }
+
 class WindowsFiles final : public PlatformFiles {
  public:
-  CallResult Open(const std::string& path, bool create) override {
-    // Other programs (the game, an editor) may read, write, rename or delete
-    // the file while it is open, as on POSIX. The name is converted as the
-    // rest of the layer converts names, through std::filesystem.
-    const HANDLE handle = ::CreateFileW(
-        std::filesystem::path(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  CallResult Open(const std::string& path) override {
+    // The reparse point itself, not what it leads to, so that a link is
+    // refused as O_NOFOLLOW refuses it on POSIX.
+    const HANDLE handle = OpenHandle(path, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
     if (handle == INVALID_HANDLE_VALUE) return Failed();
-    return {static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(handle)), 0};
+    DWORD tag = 0;
+    if (!ReparseTagOf(handle, tag)) {
+      const CallResult failed = Failed();
+      (void)::CloseHandle(handle);
+      return failed;
+    }
+    if (tag == 0) return Opened(handle);
+    (void)::CloseHandle(handle);
+    if (IsLink(tag)) return {-1, -static_cast<int>(ERROR_STOPPED_ON_SYMLINK)};
+    // Another kind of reparse point is opened through its filter, whose data
+    // it is.
+    return Opened(OpenHandle(path, OPEN_EXISTING, 0));
+  }
+
+  CallResult Create(const std::string& path) override {
+    // Windows cannot flush a folder (FlushFolder), so the new file is made
+    // durable through its own handle: written through, its creation, its
+    // data and, with Flush, its length reach the disk with the file.
+    const HANDLE handle =
+        OpenHandle(path, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_WRITE_THROUGH);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD error = ::GetLastError();
+      // The seam's own answer, which the layer tests for.
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return {-1, EEXIST};
+      return {-1, -static_cast<int>(error)};
+    }
+    return Opened(handle);
   }
 
   CallResult Size(int handle) override {
@@ -100,6 +156,71 @@ class WindowsFiles final : public PlatformFiles {
     if (!::CloseHandle(ToHandle(handle))) return Failed();
     return {0, 0};
   }
+
+  CallResult Remove(const std::string& path) override {
+    if (!::DeleteFileW(std::filesystem::path(path).c_str())) return Failed();
+    return {0, 0};
+  }
+
+  // Windows has no call that makes a folder's entries durable (a folder's
+  // handle cannot be flushed as POSIX fsyncs one), so nothing is called.
+  // What the journal needs of it holds all the same: its creation is durable
+  // through its write-through handle (Create) and Flush; its removal goes to
+  // NTFS's metadata log, which reaches the disk in order, at the latest with
+  // the next journal's write-through creation. A removal lost to a power cut
+  // before then brings back a journal whose put-back leaves the files as
+  // before the last action: whole, never mixed with a later one.
+  CallResult FlushFolder(const std::string&) override { return {0, 0}; }
+
+  CallResult KindOf(const std::string& path) override {
+    const std::filesystem::path name(path);
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        return {static_cast<std::int64_t>(PathKind::Missing), 0};
+      }
+      return {-1, -static_cast<int>(error)};
+    }
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      // The tag is only in the folder's entry (or behind a handle).
+      WIN32_FIND_DATAW entry{};
+      const HANDLE search = ::FindFirstFileW(name.c_str(), &entry);
+      if (search == INVALID_HANDLE_VALUE) return Failed();
+      (void)::FindClose(search);
+      if (IsLink(entry.dwReserved0)) return {static_cast<std::int64_t>(PathKind::SymbolicLink), 0};
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return {static_cast<std::int64_t>(PathKind::Directory), 0};
+    }
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+      return {static_cast<std::int64_t>(PathKind::Device), 0};
+    }
+    return {static_cast<std::int64_t>(PathKind::Regular), 0};
+  }
+
+  CallResult LockExclusive(int handle) override {
+    // A lock of every byte there can be. Windows locks are mandatory: other
+    // handles can neither read nor write the file meanwhile, which no one
+    // does to a journal but its action and a recovery, both of which lock.
+    OVERLAPPED whole{};
+    if (!::LockFileEx(ToHandle(handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                      MAXDWORD, MAXDWORD, &whole)) {
+      if (::GetLastError() == ERROR_LOCK_VIOLATION) {
+        return {static_cast<std::int64_t>(LockState::HeldByAnother), 0};
+      }
+      return Failed();
+    }
+    // A file deleted while open keeps its name until its last handle closes
+    // (or loses it at once, with POSIX semantics): either way it is no longer
+    // the file the name will lead to.
+    FILE_STANDARD_INFO info{};
+    if (!::GetFileInformationByHandleEx(ToHandle(handle), FileStandardInfo, &info, sizeof info)) {
+      return Failed();
+    }
+    const bool unlinked = info.DeletePending || info.NumberOfLinks == 0;
+    return {static_cast<std::int64_t>(unlinked ? LockState::Unlinked : LockState::Locked), 0};
+  }
 };
 
 std::string Utf8(const wchar_t* text, int length) {
@@ -137,7 +258,10 @@ PlatformFiles& RealPlatformFiles() {
 
 std::string PlatformErrorText(int error) {
   if (error < 0) return SystemMessage(static_cast<DWORD>(-static_cast<std::int64_t>(error)));
-  return std::strerror(error);  // an errno value, not from the system
+  // The layer's own errno values: a missing file in the words Windows uses
+  // for one; the others have no system message of their own.
+  if (error == ENOENT) return SystemMessage(ERROR_FILE_NOT_FOUND);
+  return std::strerror(error);
 }
 
 }  // namespace gamedb

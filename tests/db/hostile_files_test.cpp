@@ -4,13 +4,13 @@
 // a whole record is never read as one.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
 
 #include "faulty_files.h"
 #include "fixtures.h"
@@ -377,12 +377,16 @@ struct Stranger {
 
 class StrangerInPlaceOfFile : public ::testing::TestWithParam<Stranger> {};
 
+constexpr const char* NoFifo = "this platform's folders hold no FIFO";
+constexpr const char* NoLink = "this platform makes no symbolic link here";
+
 TEST_P(StrangerInPlaceOfFile, IsRefusedForWhatItIsAndNothingIsCreated) {
   fixtures::TempFolder folder;
   const fs::path outside = folder.Path().string() + "-outside.db1";
   fixtures::WriteTeamFile(outside, {fixtures::Country("Spain")});
   const Bytes outsideBytes = fixtures::ReadBytes(outside);
   GetParam().make(outside);
+  if (IsSkipped()) return;
   FaultyFiles files;
   try {
     (void)gamedb::OpenDbFile(gamedb::TeamFileName, files);
@@ -405,17 +409,26 @@ INSTANTIATE_TEST_SUITE_P(
     Db, StrangerInPlaceOfFile,
     ::testing::Values(
         Stranger{"DanglingLink",
-                 [](const fs::path&) { fs::create_symlink("no-such-file", "tmdata.db1"); },
+                 [](const fs::path&) {
+                   if (!fixtures::MakeSymbolicLink("no-such-file", "tmdata.db1")) {
+                     GTEST_SKIP() << NoLink;
+                   }
+                 },
                  gamedb::DbErrorKind::Link, gamedb::PathKind::SymbolicLink},
         Stranger{"LinkOutOfTheFolder",
-                 [](const fs::path& outside) { fs::create_symlink(outside, "tmdata.db1"); },
+                 [](const fs::path& outside) {
+                   if (!fixtures::MakeSymbolicLink(outside, "tmdata.db1")) GTEST_SKIP() << NoLink;
+                 },
                  gamedb::DbErrorKind::Link, gamedb::PathKind::SymbolicLink},
-        Stranger{"Fifo", [](const fs::path&) { ASSERT_EQ(::mkfifo("tmdata.db1", 0600), 0); },
+        Stranger{"Fifo",
+                 [](const fs::path&) {
+                   if (!fixtures::MakeFifo("tmdata.db1")) GTEST_SKIP() << NoFifo;
+                 },
                  gamedb::DbErrorKind::NotRegular, gamedb::PathKind::Fifo},
         Stranger{"LinkToAFifo",
                  [](const fs::path&) {
-                   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
-                   fs::create_symlink("pipe", "tmdata.db1");
+                   if (!fixtures::MakeFifo("pipe")) GTEST_SKIP() << NoFifo;
+                   if (!fixtures::MakeSymbolicLink("pipe", "tmdata.db1")) GTEST_SKIP() << NoLink;
                  },
                  gamedb::DbErrorKind::NotRegular, gamedb::PathKind::Fifo}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -423,7 +436,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LinkedFile, ALinkToAFileOfTheSameFolderIsFollowed) {
   fixtures::TempFolder folder;
   fixtures::WriteTeamFile("teams-backup.db1", {fixtures::Country("Sweden")});
-  fs::create_symlink("teams-backup.db1", gamedb::TeamFileName);
+  if (!fixtures::MakeSymbolicLink("teams-backup.db1", gamedb::TeamFileName)) {
+    GTEST_SKIP() << NoLink;
+  }
   EXPECT_EQ(gamedb::ListCountries(), std::vector<std::string>{gamedb::NulPadded("Sweden", 35)});
 }
 

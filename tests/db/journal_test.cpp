@@ -9,6 +9,7 @@
 #include "faulty_files.h"
 #include "fixtures.h"
 #include "gamedb.h"
+#include "platform_facts.h"
 
 namespace {
 
@@ -194,10 +195,14 @@ TEST_F(JournalTest, ASecondProgramDuringACommitNeitherUndoesItNorWrites) {
   EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
 }
 
+constexpr const char* RemovalNotTold =
+    "the platform does not tell a file removed while open (Wine keeps its name)";
+
 // Two programs started together after a crash: the one that locks second
 // finds the journal recovered and gone, and puts nothing back over what was
 // written since.
 TEST_F(JournalTest, ARecoveryThatLocksAJournalAnotherRecoveredPutsNothingBack) {
+  if (!fixtures::RemovalWhileOpenIsTold()) GTEST_SKIP() << RemovalNotTold;
   CrashAtTheFirstGameWrite();
   const Bytes writtenSince(before1.size(), 0x5A);
   FaultyFiles second(FaultPlan::RunBefore(1, [&] {
@@ -213,6 +218,7 @@ TEST_F(JournalTest, ARecoveryThatLocksAJournalAnotherRecoveredPutsNothingBack) {
 // Another program's recovery between the journal's creation and its lock
 // deletes the new, empty journal: the action then writes nothing.
 TEST_F(JournalTest, AnActionWhoseNewJournalAnotherRecoveryTookWritesNothing) {
+  if (!fixtures::RemovalWhileOpenIsTold()) GTEST_SKIP() << RemovalNotTold;
   FaultyFiles acting(FaultPlan::RunBefore(1, [] {
                        EXPECT_EQ(gamedb::RecoverInterruptedWrites().outcome,
                                  RecoveryOutcome::IncompleteJournalDeleted);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -20,7 +21,7 @@ class PlatformFilesTest : public ::testing::Test {
  protected:
   // Opens an existing file; fails the test when it cannot.
   int OpenExisting(const std::string& name) {
-    const CallResult opened = files_.Open(name, false);
+    const CallResult opened = files_.Open(name);
     EXPECT_GE(opened.value, 0) << gamedb::PlatformErrorText(opened.error);
     return static_cast<int>(opened.value);
   }
@@ -81,15 +82,13 @@ TEST_F(PlatformFilesTest, AFileOpenHereCanBeOpenedWrittenAndRenamedElsewhere) {
   EXPECT_EQ(fixtures::ReadBytes("moved"), (Bytes{1, 2, 0x7F, 4}));
 }
 
-TEST_F(PlatformFilesTest, OpeningNeverTruncatesAndAMissingFileIsCreatedOnlyWhenAsked) {
+TEST_F(PlatformFilesTest, OpenNeverCreatesNorTruncatesAndCreateIsExclusive) {
   fixtures::WriteBytes("kept", Bytes{5, 6, 7});
-  const CallResult kept = files_.Open("kept", true);
-  ASSERT_GE(kept.value, 0);
-  EXPECT_EQ(files_.Size(static_cast<int>(kept.value)).value, 3);
-  EXPECT_EQ(files_.Close(static_cast<int>(kept.value)).value, 0);
-  EXPECT_EQ(fixtures::ReadBytes("kept"), (Bytes{5, 6, 7}));
+  const int kept = OpenExisting("kept");
+  EXPECT_EQ(files_.Size(kept).value, 3);
+  EXPECT_EQ(files_.Close(kept).value, 0);
 
-  const CallResult missing = files_.Open("missing", false);
+  const CallResult missing = files_.Open("missing");
   EXPECT_LT(missing.value, 0);
   EXPECT_NE(missing.error, 0);
   EXPECT_FALSE(fs::exists("missing"));
@@ -100,11 +99,55 @@ TEST_F(PlatformFilesTest, OpeningNeverTruncatesAndAMissingFileIsCreatedOnlyWhenA
   EXPECT_EQ(text, gamedb::PlatformErrorText(missing.error));
   EXPECT_NE(text, gamedb::PlatformErrorText(0));
 
-  const CallResult created = files_.Open("missing", true);
-  ASSERT_GE(created.value, 0);
+  const CallResult created = files_.Create("missing");
+  ASSERT_GE(created.value, 0) << gamedb::PlatformErrorText(created.error);
   EXPECT_EQ(files_.Size(static_cast<int>(created.value)).value, 0);
   EXPECT_EQ(files_.Close(static_cast<int>(created.value)).value, 0);
-  EXPECT_TRUE(fs::exists("missing"));
+  for (const char* name : {"missing", "kept"}) {
+    const CallResult again = files_.Create(name);
+    EXPECT_LT(again.value, 0) << name;
+    EXPECT_EQ(again.error, EEXIST) << name << ": " << gamedb::PlatformErrorText(again.error);
+  }
+  EXPECT_EQ(fixtures::ReadBytes("kept"), (Bytes{5, 6, 7}));
+
+  EXPECT_EQ(files_.Remove("missing").value, 0);
+  EXPECT_FALSE(fs::exists("missing"));
+  EXPECT_LT(files_.Remove("missing").value, 0);
+  EXPECT_EQ(files_.FlushFolder(".").value, 0);
+}
+
+TEST_F(PlatformFilesTest, KindOfTellsWhatANameIsAndMissingIsNoFailure) {
+  fixtures::WriteBytes("file", Bytes{1});
+  fs::create_directory("folder");
+  const struct {
+    const char* name;
+    gamedb::PathKind kind;
+  } cases[] = {{"file", gamedb::PathKind::Regular},
+               {"folder", gamedb::PathKind::Directory},
+               {"missing", gamedb::PathKind::Missing}};
+  for (const auto& c : cases) {
+    const CallResult kind = files_.KindOf(c.name);
+    EXPECT_EQ(kind.error, 0) << c.name;
+    EXPECT_EQ(kind.value, static_cast<std::int64_t>(c.kind)) << c.name;
+  }
+}
+
+// The journal's lock: a second handle, here of the same process, is refused
+// without waiting until the first is closed.
+TEST_F(PlatformFilesTest, AnExclusiveLockRefusesEveryOtherHandleUntilClosed) {
+  fixtures::WriteBytes("journal", Bytes{1, 2});
+  const int first = OpenExisting("journal");
+  const int second = OpenExisting("journal");
+  using gamedb::LockState;
+  EXPECT_EQ(files_.LockExclusive(first).value, static_cast<std::int64_t>(LockState::Locked));
+  EXPECT_EQ(files_.LockExclusive(second).value,
+            static_cast<std::int64_t>(LockState::HeldByAnother));
+  EXPECT_EQ(files_.Close(first).value, 0);
+  EXPECT_EQ(files_.LockExclusive(second).value, static_cast<std::int64_t>(LockState::Locked));
+  std::uint8_t byte = 0;
+  EXPECT_EQ(files_.ReadAt(second, &byte, 1, 1).value, 1) << "the lock's holder reads";
+  EXPECT_EQ(byte, 2);
+  EXPECT_EQ(files_.Close(second).value, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // differ by design rather than by fault. One file per platform answers.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace fixtures {
@@ -11,5 +12,20 @@ namespace fixtures {
 
 // The platform's own text when a folder stands where a file is opened.
 [[nodiscard]] std::string FolderInPlaceOfFileText();
+
+// Makes a FIFO (named pipe) of the name in the current folder; false where
+// the platform's folders hold none (Windows: its pipes live outside them).
+[[nodiscard]] bool MakeFifo(const std::string& name);
+
+// Makes a symbolic link `name` to `target`; false where the platform will not
+// (Wine has no symbolic links; Windows makes them only with a privilege or in
+// developer mode).
+[[nodiscard]] bool MakeSymbolicLink(const std::filesystem::path& target,
+                                    const std::filesystem::path& name);
+
+// Whether LockExclusive tells a file whose name was removed while it was open
+// (LockState::Unlinked). Wine keeps such a name until the last handle closes
+// and reports no pending deletion, where Windows and POSIX tell it.
+[[nodiscard]] bool RemovalWhileOpenIsTold();
 
 }  // namespace fixtures

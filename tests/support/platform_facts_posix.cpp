@@ -1,5 +1,7 @@
 #include "platform_facts.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "platform_files.h"
@@ -9,5 +11,14 @@ namespace fixtures {
 bool NamesAreCaseBlind() { return false; }
 
 std::string FolderInPlaceOfFileText() { return gamedb::PlatformErrorText(EISDIR); }
+
+bool MakeFifo(const std::string& name) { return ::mkfifo(name.c_str(), 0600) == 0; }
+
+bool MakeSymbolicLink(const std::filesystem::path& target, const std::filesystem::path& name) {
+  std::filesystem::create_symlink(target, name);
+  return true;
+}
+
+bool RemovalWhileOpenIsTold() { return true; }
 
 }  // namespace fixtures
