@@ -400,8 +400,13 @@ void TeamWindow::PlayerOrTeam() {
 }
 
 void TeamWindow::BackToTradeMenu() {
-  app_.ShowTradeWindow();
-  app_.CloseTeamWindow();
+  // Showing the trade window may create and load it, which yields: this
+  // window may be closed, and destroyed, meanwhile. Nothing of it is read
+  // after that unless it is still open.
+  const QPointer<TeamWindow> self(this);
+  PelorinApp& app = app_;
+  app.ShowTradeWindow();
+  if (desk::StillOpen(self)) app.CloseTeamWindow();
 }
 
 void TeamWindow::BackToMainMenu() {
