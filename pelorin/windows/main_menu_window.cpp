@@ -133,7 +133,6 @@ void MainMenuWindow::LoadCountries() {
   // The windows opened on these countries work in the folder they came from.
   app_.State().folder = CurrentFolder();
   gamedb::FolderFiles inFolder(app_.State().folder);
-  bool open = true;
   const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
     (void)gamedb::ListCountries(inFolder, [&](const std::string* country) {
       if (country) {
@@ -141,11 +140,10 @@ void MainMenuWindow::LoadCountries() {
         fromCountryList_->AddEntry(name);
         toCountryList_->AddEntry(name);
       }
-      open = desk::YieldStillOpen(self);
-      return open ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+      return desk::YieldStillOpen(self) ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
     });
   });
-  if (!open || !desk::StillOpen(self)) return;
+  if (!desk::StillOpen(self)) return;
   if (!read) {
     fromCountryList_->clear();
     toCountryList_->clear();

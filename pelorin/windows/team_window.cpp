@@ -290,7 +290,6 @@ void TeamWindow::ListTeams() {
   const std::size_t prefixLength = PrefixLengthOf(state);
   QPointer<TeamWindow> self(this);
   gamedb::FolderFiles inFolder(folder_);
-  bool open = true;
   const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
     (void)gamedb::ListNationTeams(key, key.size(), inFolder, [&](const gamedb::TeamRef* team) {
       if (team) {
@@ -299,11 +298,10 @@ void TeamWindow::ListTeams() {
         teamBox_->addItem(desk::FromCp1252(TeamListEntry(team->record, prefixLength)),
                           team->position.value);
       }
-      open = desk::YieldStillOpen(self);
-      return open ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+      return desk::YieldStillOpen(self) ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
     });
   });
-  if (!open || !desk::StillOpen(self)) return;
+  if (!desk::StillOpen(self)) return;
   if (!read) teamBox_->clear();
   // Adding the first entry makes it current; the text stays empty until the
   // user chooses.

@@ -167,7 +167,6 @@ void TradeWindow::Load() {
   const std::string toCountry = state.toCountry;
   const std::size_t prefixLength = PrefixLengthOf(state);
   gamedb::FolderFiles inFolder(folder_);
-  bool open = true;
   const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
     (void)gamedb::ListTwoNationsTeams(
         {fromCountry, kFromNationLength}, {toCountry, prefixLength}, inFolder,
@@ -180,11 +179,10 @@ void TradeWindow::Load() {
             toClubList_->AddEntry(
                 desk::Shown(gamedb::TeamDisplayName(toClub->record, prefixLength, false)));
           }
-          open = desk::YieldStillOpen(self);
-          return open ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+          return desk::YieldStillOpen(self) ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
         });
   });
-  if (!open || !desk::StillOpen(self)) return;
+  if (!desk::StillOpen(self)) return;
   if (!read) {
     fromClubList_->clear();
     toClubList_->clear();
