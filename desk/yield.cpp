@@ -148,6 +148,20 @@ void UseQtEventDispatcher() {
   if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
 }
 
-void YieldToEvents() { FrameThrottle::Instance().Yield(); }
+namespace {
+
+std::function<void()>& YieldHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetYieldHook(std::function<void()> hook) { YieldHook() = std::move(hook); }
+
+void YieldToEvents() {
+  if (const std::function<void()>& hook = YieldHook()) hook();
+  FrameThrottle::Instance().Yield();
+}
 
 }  // namespace desk

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
 
 namespace desk {
 
@@ -20,6 +21,11 @@ void UseQtEventDispatcher();
 // once per frame (16 ms) during yields, and always once more when the
 // operation has ended.
 void YieldToEvents();
+
+// For tests: called at the start of every yield, before the waiting events
+// are processed, as the place where a user's action lands during the yield.
+// An empty function removes it.
+void SetYieldHook(std::function<void()> hook);
 
 // Set once a window is being closed; an operation paused in a yield stops
 // when it sees it.

@@ -11,6 +11,7 @@
 #include "gamedb.h"
 #include "pelorin_app.h"
 #include "player_search.h"
+#include "refused_file.h"
 
 namespace pelorin {
 
@@ -129,17 +130,24 @@ void MainMenuWindow::LoadCountries() {
   // The user may quit during a yield; from then on neither this window nor
   // its members may be touched.
   const QPointer<MainMenuWindow> self(this);
-  bool open = true;
-  (void)gamedb::ListCountries(gamedb::RealPlatformFiles(), [&](const std::string* country) {
-    if (country) {
-      const QString name = desk::Shown(*country);
-      fromCountryList_->AddEntry(name);
-      toCountryList_->AddEntry(name);
-    }
-    open = desk::YieldStillOpen(self);
-    return open ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+  // The windows opened on these countries work in the folder they came from.
+  app_.State().folder = CurrentFolder();
+  gamedb::FolderFiles inFolder(app_.State().folder);
+  const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
+    (void)gamedb::ListCountries(inFolder, [&](const std::string* country) {
+      if (country) {
+        const QString name = desk::Shown(*country);
+        fromCountryList_->AddEntry(name);
+        toCountryList_->AddEntry(name);
+      }
+      return desk::YieldStillOpen(self) ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+    });
   });
-  if (!open) return;
+  if (!desk::StillOpen(self)) return;
+  if (!read) {
+    fromCountryList_->clear();
+    toCountryList_->clear();
+  }
 
   // The Trade button stays disabled until one of the two labels changes.
   loadCountriesAction_->setEnabled(true);
@@ -191,7 +199,10 @@ void MainMenuWindow::ViewTeam() {
   app_.ShowTeamWindow();
 }
 
-void MainMenuWindow::FindPlayer() { RunPlayerSearch(this, app_.Dialogs()); }
+void MainMenuWindow::FindPlayer() {
+  (void)RunTellingRefusedFile(this, app_.Dialogs(),
+                              [this] { RunPlayerSearch(this, app_.Dialogs()); });
+}
 
 void MainMenuWindow::closeEvent(QCloseEvent* event) {
   event->accept();

@@ -117,6 +117,10 @@ void PelorinApp::CloseTeamWindow() {
   KeepAWindowReachable();
 }
 
+void PelorinApp::PlayerWritten(const gamedb::PlayerRef& written) {
+  if (trade_) trade_->FollowWrittenPlayer(written);
+}
+
 void PelorinApp::Quit() {
   if (quitting_) return;
   quitting_ = true;

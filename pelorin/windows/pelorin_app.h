@@ -8,6 +8,7 @@
 
 #include "app_state.h"
 #include "dialogs.h"
+#include "gamedb.h"
 
 namespace pelorin {
 
@@ -53,6 +54,11 @@ class PelorinApp : public QObject {
   // yield (see the windows' IsClosing).
   void CloseTradeWindow();
   void CloseTeamWindow();
+
+  // The team window wrote a player's record (Confirm Edit): the trade
+  // window's roster follows, so that the user's own edit never reads as a
+  // change made by someone else.
+  void PlayerWritten(const gamedb::PlayerRef& written);
 
   // Quit: every window goes at once and the event loop ends. An operation
   // paused in a yield stops when it sees its window's IsClosing, which Quit

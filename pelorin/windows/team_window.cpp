@@ -24,6 +24,7 @@
 #include "pictures.h"
 #include "player_edit_controls.h"
 #include "player_details.h"
+#include "refused_file.h"
 #include "team_details.h"
 
 namespace pelorin {
@@ -277,6 +278,7 @@ bool TeamWindow::eventFilter(QObject* watched, QEvent* event) {
 // ---- Team view ----
 
 void TeamWindow::Open() {
+  folder_ = WorkingFolder(app_.State());
   QPointer<TeamWindow> self(this);
   if (!desk::YieldStillOpen(self)) return;
   ListTeams();
@@ -287,21 +289,23 @@ void TeamWindow::ListTeams() {
   const std::string key = gamedb::TrimSpaces(state.fromCountry);
   const std::size_t prefixLength = PrefixLengthOf(state);
   QPointer<TeamWindow> self(this);
-  bool open = true;
-  (void)gamedb::ListNationTeams(
-      key, key.size(), gamedb::RealPlatformFiles(), [&](const gamedb::TeamRef* team) {
-        if (team) {
-          // The entry keeps the record it was listed from: choosing it shows
-          // that record, whatever other team begins with the same text.
-          teamBox_->addItem(desk::FromCp1252(TeamListEntry(team->record, prefixLength)),
-                            team->position.value);
-        }
-        open = desk::YieldStillOpen(self);
-        return open ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
-      });
+  gamedb::FolderFiles inFolder(folder_);
+  const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
+    (void)gamedb::ListNationTeams(key, key.size(), inFolder, [&](const gamedb::TeamRef* team) {
+      if (team) {
+        // The entry keeps the record it was listed from: choosing it shows
+        // that record, whatever other team begins with the same text.
+        teamBox_->addItem(desk::FromCp1252(TeamListEntry(team->record, prefixLength)),
+                          team->position.value);
+      }
+      return desk::YieldStillOpen(self) ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+    });
+  });
+  if (!desk::StillOpen(self)) return;
+  if (!read) teamBox_->clear();
   // Adding the first entry makes it current; the text stays empty until the
   // user chooses.
-  if (open) teamBox_->setCurrentIndex(-1);
+  teamBox_->setCurrentIndex(-1);
 }
 
 void TeamWindow::TeamChosen(int index) {
@@ -323,12 +327,18 @@ void TeamWindow::SelectTeam(const QString& shownName, std::optional<gamedb::Posi
   frames_->setCurrentWidget(teamFrame_);
   const gamedb::PlayerFilePair playerFiles = gamedb::PlayerFileOrder(app_.State().fromCountry);
 
+  // Everything is read in the folder the team list came from.
+  gamedb::FolderFiles inFolder(folder_);
   std::optional<gamedb::TeamRecord> team;
-  if (listedAt) {
-    team = ReadTeamRecordAt(*listedAt);
-  } else if (std::optional<gamedb::TeamRef> found = gamedb::FindTeamByName(*name)) {
-    team = found->record;
-  }
+  QPointer<TeamWindow> self(this);
+  (void)RunTellingRefusedFile(this, app_.Dialogs(), [&] {
+    if (listedAt) {
+      team = ReadTeamRecordAt(*listedAt, inFolder);
+    } else if (std::optional<gamedb::TeamRef> found = gamedb::FindTeamByName(*name, inFolder)) {
+      team = found->record;
+    }
+  });
+  if (!desk::StillOpen(self) || selection != selections_) return;
   if (team) {
     teamNameLabel_->SetTextAndNotify(shownName);
     ShowTeamDetails(DecodeTeamDetails(*team));
@@ -338,11 +348,13 @@ void TeamWindow::SelectTeam(const QString& shownName, std::optional<gamedb::Posi
     ClearTeamInformation();
   }
 
-  QPointer<TeamWindow> self(this);
   if (!desk::YieldStillOpen(self) || selection != selections_ || !team) return;
 
-  std::vector<gamedb::PlayerRef> players =
-      gamedb::ListClubPlayers(playerFiles, *name, name->size());
+  std::vector<gamedb::PlayerRef> players;
+  (void)RunTellingRefusedFile(this, app_.Dialogs(), [&] {
+    players = gamedb::ListClubPlayers(playerFiles, *name, name->size(), inFolder);
+  });
+  if (!desk::StillOpen(self) || selection != selections_) return;
   for (gamedb::PlayerRef& player : players) {
     rosterList_->AddEntry(desk::FromCp1252(RosterLine(player.record)));
     roster_.push_back(std::move(player));
@@ -386,8 +398,13 @@ void TeamWindow::PlayerOrTeam() {
 }
 
 void TeamWindow::BackToTradeMenu() {
-  app_.ShowTradeWindow();
-  app_.CloseTeamWindow();
+  // Showing the trade window may create and load it, which yields: this
+  // window may be closed, and destroyed, meanwhile. Nothing of it is read
+  // after that unless it is still open.
+  const QPointer<TeamWindow> self(this);
+  PelorinApp& app = app_;
+  app.ShowTradeWindow();
+  if (desk::StillOpen(self)) app.CloseTeamWindow();
 }
 
 void TeamWindow::BackToMainMenu() {
@@ -407,8 +424,12 @@ void TeamWindow::LookUpPlayer(int row) {
 
   // The record is read where the line was listed from, and shown only while
   // it still holds the player the line names.
-  const std::optional<gamedb::PlayerRef> player =
-      RereadListedPlayer(roster_[static_cast<std::size_t>(row)]);
+  std::optional<gamedb::PlayerRef> player;
+  QPointer<TeamWindow> self(this);
+  const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
+    player = RereadListedPlayer(roster_[static_cast<std::size_t>(row)]);
+  });
+  if (!desk::StillOpen(self) || lookup != lookups_ || !read) return;
   if (!player) {
     app_.Dialogs().Tell(this,
                         QStringLiteral("This player's record has changed since the roster was "
@@ -416,7 +437,6 @@ void TeamWindow::LookUpPlayer(int row) {
                         QStringLiteral("Roster out of date"));
     return;
   }
-  QPointer<TeamWindow> self(this);
   if (!desk::YieldStillOpen(self) || lookup != lookups_) return;
   if (!ShowPlayerDetails(*player, lookup)) return;
   playerOrTeamButton_->setEnabled(true);
@@ -488,17 +508,42 @@ void TeamWindow::ConfirmEdit() {
   if (!currentPlayer_) return;
   positionsLabel_->SetTextAndNotify({});
   ShowWriting(true);
-  const std::optional<gamedb::PlayerRecord> written = WriteEdits(*currentPlayer_, pendingEdits_);
-  // Later edits are pre-filled with what the file now holds.
-  if (written) currentPlayer_->record = *written;
+  EditResult result;
+  const QPointer<TeamWindow> self(this);
+  const bool read = RunTellingRefusedFile(
+      this, app_.Dialogs(), [&] { result = WriteEdits(*currentPlayer_, pendingEdits_); });
+  if (!desk::StillOpen(self)) return;
+  if (result.outcome == EditOutcome::Written) {
+    // Later edits are pre-filled with what the file now holds, and the
+    // roster lines of this player name him as he now is, here and in the
+    // trade window.
+    currentPlayer_->record = result.written;
+    FollowWrittenPlayer(*currentPlayer_);
+    app_.PlayerWritten(*currentPlayer_);
+  }
   confirmEditAction_->setEnabled(false);
   pendingEdits_.Drop();
   ShowWriting(false);
-  if (!written) {
+  if (!read) return;
+  if (result.outcome == EditOutcome::RecordChanged) {
+    app_.Dialogs().Tell(this,
+                        QStringLiteral("This player's record has changed since the roster was "
+                                       "listed.\rNothing was written."),
+                        QStringLiteral("Edit not saved"), desk::MessageIcon::Warning);
+  } else if (result.outcome == EditOutcome::RecordGone) {
     app_.Dialogs().Tell(this,
                         QStringLiteral("The player's record is no longer in its file.\r"
                                        "Nothing was written."),
                         QStringLiteral("Edit not saved"));
+  }
+}
+
+void TeamWindow::FollowWrittenPlayer(const gamedb::PlayerRef& written) {
+  for (std::size_t k = 0; k < roster_.size(); ++k) {
+    if (!gamedb::SameRecordPlace(roster_[k], written)) continue;
+    roster_[k].record = written.record;
+    rosterList_->item(static_cast<int>(k))->setText(
+        desk::FromCp1252(RosterLine(written.record)));
   }
 }
 

@@ -44,6 +44,9 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   }
   // The records behind the lines of the roster list, line by line.
   [[nodiscard]] const std::vector<gamedb::PlayerRef>& Roster() const { return roster_; }
+  // The folder the team list was read from: every read and write of the
+  // window goes there.
+  [[nodiscard]] const std::string& Folder() const { return folder_; }
 
  protected:
   // Enter in the team box's text field: the typed text is looked up.
@@ -76,6 +79,9 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   void CapsEdited(const QString& text);
   void GoalsEdited(const QString& text);
   void ConfirmEdit();
+  // The roster entries read from the written record's place, and their
+  // lines, show it as written.
+  void FollowWrittenPlayer(const gamedb::PlayerRef& written);
   // The controls that ConfirmEdit disables while it writes.
   void ShowWriting(bool writing);
   void RefuseCharacters();
@@ -83,6 +89,7 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   void ClearRoster();
 
   PelorinApp& app_;
+  std::string folder_;
 
   std::vector<gamedb::PlayerRef> roster_;
   std::optional<gamedb::PlayerRef> currentPlayer_;

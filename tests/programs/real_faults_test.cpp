@@ -17,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fixtures.h"
@@ -212,8 +213,21 @@ TEST_P(UnwritableFiles, ShowThePlatformTextEndNonZeroAndLeaveEveryFile) {
   const auto before = Tree(data_);
   const Ended ended = RunProcess(driver, arguments, data_);
   EXPECT_TRUE(ended.normalExit) << "it crashed or hung\n" << ended.out << ended.err;
-  EXPECT_NE(ended.status, 0) << ended.out << ended.err;
-  const std::string shown = std::string(program.firstFile) + ": " + std::strerror(error);
+  // A folder in a file's place is no failure of the platform but a file the
+  // layer refuses: Pelorin tells it, with the folder, and goes on.
+  const bool refusedAndGoesOn = std::string_view(program.name) == "pelorin" &&
+                                obstacle == Obstacle::FolderNamedLikeTheFile;
+  if (refusedAndGoesOn) {
+    EXPECT_EQ(ended.status, 0) << ended.out << ended.err;
+  } else {
+    EXPECT_NE(ended.status, 0) << ended.out << ended.err;
+  }
+  const std::string shown =
+      refusedAndGoesOn
+          ? "Told Database file refused: The database file " + std::string(program.firstFile) +
+                " in the folder\n" + fs::canonical(data_).string() +
+                "\ncannot be used: " + std::strerror(error)
+          : std::string(program.firstFile) + ": " + std::strerror(error);
   EXPECT_NE(ended.out.find(shown), std::string::npos)
       << "expected \"" << shown << "\"; it showed:\n"
       << ended.out << ended.err;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <filesystem>
 
 #include "about_box.h"
 #include "layout.h"
@@ -460,10 +461,12 @@ TEST_F(TeamWindowTest, TheThreeTextEdits) {
       {"lblPlayerNation", 65, 35, QString::fromUtf8("Sverige \u2603"), "", false, true},
   };
   OpenTeamWindow();
-  ClickTeam("Brannvik");
   for (const TextEditCase& c : cases) {
     SCOPED_TRACE(c.answer.toStdString());
+    // The file as at first, and its roster listed afresh: the line of an
+    // earlier case's edit names the player as that edit wrote him.
     fixtures::WritePlayerFile("pldata1.db1", Players1());
+    ClickTeam("Brannvik");
     const Bytes before = File("pldata1.db1");
     ClickPlayer("Ekstrom, Nils");
     const QString shown = Text(c.label);
@@ -620,6 +623,103 @@ TEST_F(TeamWindowTest, ConfirmTellsWhenTheRecordIsGone) {
   EXPECT_FALSE(Action("mnyConfirm")->isEnabled());
   EXPECT_TRUE(PlayerOrTeam()->isEnabled());
   EXPECT_TRUE(Action("mnyFileBackToMain")->isEnabled());
+}
+
+TEST_F(TeamWindowTest, ConfirmWritesNothingIntoARecordChangedSinceItWasShown) {
+  gamedb::PlayerRecord otherClub = Players1()[4];
+  otherClub.Put(player::Club, "Gais");
+  const std::pair<const char*, gamedb::PlayerRecord> changes[] = {
+      {"moved to another club by another program", otherClub},
+      {"another player in his place", Footballer("Sven", "Lind", "Brannvik")},
+      {"renamed by another program", Footballer("Nils", "Ekstrand", "Brannvik")},
+  };
+  OpenTeamWindow();
+  for (const auto& [change, now] : changes) {
+    SCOPED_TRACE(change);
+    fixtures::WritePlayerFile("pldata1.db1", Players1());
+    ClickTeam("Brannvik");
+    ClickPlayer("Ekstrom, Nils");
+    Type(Box("txtCaps"), "8");
+    std::vector<gamedb::PlayerRecord> changed = Players1();
+    changed[4] = now;
+    fixtures::WritePlayerFile("pldata1.db1", changed);
+    const Bytes before = File("pldata1.db1");
+    dialogs.ClearCalls();
+
+    Action("mnyConfirm")->trigger();
+    EXPECT_EQ(File("pldata1.db1"), before);
+    ASSERT_EQ(Told().size(), 1u);
+    EXPECT_EQ(Told()[0].title, "Edit not saved");
+    EXPECT_EQ(Told()[0].text,
+              "This player's record has changed since the roster was listed.\r"
+              "Nothing was written.");
+    EXPECT_FALSE(Action("mnyConfirm")->isEnabled());
+    EXPECT_TRUE(Action("mnyFileBackToMain")->isEnabled());
+    EXPECT_FALSE(Child<QLabel>(window, "lblTom")->isVisible());
+  }
+}
+
+TEST_F(TeamWindowTest, AfterSetPathTheWindowReadsAndWritesWhereItsPlayersCameFrom) {
+  // Another game folder whose pldata1.db1 holds other players at the same
+  // places.
+  const std::filesystem::path other = folder.Path() / "other";
+  std::filesystem::create_directory(other);
+  fixtures::WriteTeamFile(other / gamedb::TeamFileName, {});
+  fixtures::WritePlayerFile(other / "pldata1.db1",
+                            std::vector<gamedb::PlayerRecord>(5, Footballer("Bo", "Ek", "Dale")));
+  fixtures::WritePlayerFile(other / "pldata2.db1", {});
+  const Bytes otherBefore = fixtures::ReadBytes(other / "pldata1.db1");
+  const std::filesystem::path home = folder.Path() / "pldata1.db1";
+  OpenTeamWindow();
+  ClickTeam("Brannvik");
+
+  dialogs.AnswerText(QString::fromStdString(other.string()));
+  Item("mnyFileSetPath")->trigger();
+  ASSERT_EQ(std::filesystem::current_path(), other);
+  ClickPlayer("Ekberg, Per");
+  EXPECT_EQ(Text("lblFirstName"), "Per");
+  Type(Box("txtCaps"), "8");
+  Action("mnyConfirm")->trigger();
+
+  EXPECT_TRUE(Told().empty());
+  EXPECT_EQ(fixtures::ReadBytes(other / "pldata1.db1"), otherBefore);
+  EXPECT_EQ(fixtures::PlayerAt(fixtures::ReadBytes(home), 1).Caps(), 8);
+}
+
+TEST_F(TeamWindowTest, TheRosterLinesFollowTheUsersOwnEditHereAndInTheTradeWindow) {
+  pelorin_test::ClickEntry(ToList(), "England");
+  QTest::mouseClick(TradeButton(), Qt::LeftButton);
+  pelorin::TradeWindow* trade = app.Trade();
+  ASSERT_NE(trade, nullptr);
+  window_driver::DoubleClickEntry(Child<desk::ListBox>(trade, "lstClubs"), "Brannvik");
+  desk::ListBox* tradePlayers = Child<desk::ListBox>(trade, "lstPlayers");
+  window_driver::ClickEntry(tradePlayers, "Ekberg, Per");
+  Child<QAction>(trade, "mnyModeView")->trigger();
+  window = app.Team();
+  ASSERT_TRUE(window && window->isVisible());
+  ClickTeam("Brannvik");
+  ClickPlayer("Ekberg, Per");
+
+  dialogs.AnswerText("Ekholm");
+  QTest::mouseDClick(Child<QLabel>(window, "lblLastName"), Qt::LeftButton);
+  Action("mnyConfirm")->trigger();
+  ClickPlayer("Ekholm, Per");
+
+  EXPECT_TRUE(Told().empty());
+  EXPECT_EQ(Text("lblLastName"), "Ekholm");
+  EXPECT_TRUE(Entries(tradePlayers).contains("Ekholm, Per"));
+  EXPECT_EQ(Child<QLabel>(trade, "lblPlayerName")->text(), "Ekholm");
+
+  // The trade window's chosen player is the edited record: the move finds
+  // him as shown.
+  Action("mnyFileBackToTrade")->trigger();
+  window_driver::ClickEntry(Child<desk::ListBox>(trade, "lstClubs2"), "Dale");
+  QTest::mouseClick(Child<QPushButton>(trade, "cmdMove"), Qt::LeftButton);
+  ASSERT_EQ(Told().size(), 1u);
+  EXPECT_EQ(Told()[0].text, "Player has been moved!");
+  const gamedb::PlayerRecord moved = fixtures::PlayerAt(File("pldata1.db1"), 1);
+  EXPECT_EQ(gamedb::VisibleText(moved.LastName()), "Ekholm");
+  EXPECT_EQ(gamedb::VisibleText(moved.Club()), "Dale");
 }
 
 TEST_F(TeamWindowTest, BackToMainMenuClosesTheTradeAndTeamWindows) {
