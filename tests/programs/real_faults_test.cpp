@@ -213,7 +213,12 @@ TEST_P(UnwritableFiles, ShowThePlatformTextEndNonZeroAndLeaveEveryFile) {
   const Ended ended = RunProcess(driver, arguments, data_);
   EXPECT_TRUE(ended.normalExit) << "it crashed or hung\n" << ended.out << ended.err;
   EXPECT_NE(ended.status, 0) << ended.out << ended.err;
-  const std::string shown = std::string(program.firstFile) + ": " + std::strerror(error);
+  // A folder in the file's place is the layer's refusal, told with the folder.
+  const std::string shown =
+      obstacle == Obstacle::FolderNamedLikeTheFile
+          ? std::string(program.firstFile) + " in the folder " + fs::canonical(data_).string() +
+                " cannot be used: " + std::strerror(error) + "."
+          : std::string(program.firstFile) + ": " + std::strerror(error);
   EXPECT_NE(ended.out.find(shown), std::string::npos)
       << "expected \"" << shown << "\"; it showed:\n"
       << ended.out << ended.err;
