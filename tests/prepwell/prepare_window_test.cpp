@@ -205,21 +205,17 @@ TEST_F(PrepareWindowTest, ATeamFileTooShortChangesNothingTellsWhyAndEndsWithFail
     if (c.playerFileExists) fixtures::WritePlayerFile("pldata2.db1", Players());
     const Bytes players2 = c.playerFileExists ? fixtures::ReadBytes("pldata2.db1") : Bytes{};
 
-    fixtures::ScriptedDialogs caseDialogs;
-    prepwell::PrepareWindow caseWindow(caseDialogs);
-    QSignalSpy caseFinished(&caseWindow, &prepwell::PrepareWindow::finished);
-    caseWindow.show();
-    QTest::mouseClick(caseWindow.findChild<QPushButton*>(QStringLiteral("cmdPatch")),
-                      Qt::LeftButton);
+    const window_driver::OneClickRun run =
+        window_driver::ClickTheOnlyButton<prepwell::PrepareWindow>("cmdPatch");
 
-    ASSERT_EQ(caseDialogs.Calls().size(), 1u);
-    const fixtures::DialogCall& told = caseDialogs.Calls()[0];
+    ASSERT_EQ(run.told.size(), 1u);
+    const fixtures::DialogCall& told = run.told[0];
     EXPECT_TRUE(told.text.contains(QStringLiteral("too short")));
     EXPECT_TRUE(told.text.contains(QStringLiteral("Nothing was changed.")));
     EXPECT_EQ(told.icon, desk::MessageIcon::Warning);
-    ASSERT_EQ(caseFinished.count(), 1);
-    EXPECT_NE(caseFinished.at(0).at(0).toInt(), EXIT_SUCCESS);
-    EXPECT_FALSE(caseWindow.isVisible());
+    EXPECT_NE(run.exitStatus, -1);
+    EXPECT_NE(run.exitStatus, EXIT_SUCCESS);
+    EXPECT_FALSE(run.visibleAfter);
     // Nothing is made or written.
     EXPECT_EQ(fixtures::ReadBytes("tmdata.db1"), team);
     EXPECT_EQ(fs::exists("pldata2.db1"), c.playerFileExists);
@@ -291,10 +287,7 @@ TEST_F(PrepareWindowTest, AFileThatCannotBeUsedIsToldAndNothingIsWrittenOrMade) 
       {"pldata2.db1 missing", true, false, false,
        QStringLiteral("There is no file pldata2.db1 in the folder %1.")},
       {"another program's journal", true, true, true,
-       QStringLiteral("Another program is changing the files in the folder %1, or a change to "
-                      "them was cut short and has not been undone yet.\nClose the other "
-                      "program, then start this one again: before anything else, it undoes a "
-                      "change that was cut short.")},
+       window_driver::JournalPendingText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -303,21 +296,11 @@ TEST_F(PrepareWindowTest, AFileThatCannotBeUsedIsToldAndNothingIsWrittenOrMade) 
     if (c.playerFile) fixtures::WritePlayerFile("pldata2.db1", Players());
     if (c.journal) fixtures::WriteBytes(gamedb::JournalFileName, {1, 2, 3});
     const auto before = fixtures::FolderContents(".");
-    fixtures::ScriptedDialogs caseDialogs;
-    prepwell::PrepareWindow caseWindow(caseDialogs);
-    QSignalSpy caseFinished(&caseWindow, &prepwell::PrepareWindow::finished);
-    caseWindow.show();
-    QTest::mouseClick(caseWindow.findChild<QPushButton*>(QStringLiteral("cmdPatch")),
-                      Qt::LeftButton);
-
-    ASSERT_EQ(caseDialogs.Calls().size(), 1u);
-    EXPECT_EQ(caseDialogs.Calls()[0].text,
-              c.told.arg(QDir::toNativeSeparators(QDir::currentPath())) +
-                  QStringLiteral("\nNothing was changed."));
-    EXPECT_EQ(caseDialogs.Calls()[0].title, QStringLiteral("Patching Not Possible"));
-    EXPECT_EQ(caseDialogs.Calls()[0].icon, desk::MessageIcon::Warning);
-    ASSERT_EQ(caseFinished.count(), 1);
-    EXPECT_EQ(caseFinished.at(0).at(0).toInt(), EXIT_FAILURE);
+    window_driver::ExpectRefused(
+        window_driver::ClickTheOnlyButton<prepwell::PrepareWindow>("cmdPatch"),
+        c.told.arg(QDir::toNativeSeparators(QDir::currentPath())) +
+            QStringLiteral("\nNothing was changed."),
+        QStringLiteral("Patching Not Possible"));
     EXPECT_TRUE(fixtures::FolderContents(".") == before);
   }
 }

@@ -347,10 +347,7 @@ TEST_F(RepairWindowTest, AFileThatCannotBeUsedIsToldAndNothingIsWrittenOrMade) {
                       "nowhere or out of the folder.")},
       {"another program's journal", {"pldata1.db1", "pldata2.db1"},
        [] { fixtures::WriteBytes(gamedb::JournalFileName, {1, 2, 3}); },
-       QStringLiteral("Another program is changing the files in the folder %1, or a change to "
-                      "them was cut short and has not been undone yet.\nClose the other "
-                      "program, then start this one again: before anything else, it undoes a "
-                      "change that was cut short.")},
+       window_driver::JournalPendingText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -358,21 +355,11 @@ TEST_F(RepairWindowTest, AFileThatCannotBeUsedIsToldAndNothingIsWrittenOrMade) {
     for (const char* name : c.playerFiles) fixtures::WritePlayerFile(name, EarlyRecords(2));
     c.alsoLay();
     const auto before = fixtures::FolderContents(".");
-    fixtures::ScriptedDialogs caseDialogs;
-    repairer::RepairWindow caseWindow(caseDialogs);
-    QSignalSpy caseFinished(&caseWindow, &repairer::RepairWindow::finished);
-    caseWindow.show();
-    QTest::mouseClick(caseWindow.findChild<QPushButton*>(QStringLiteral("fixCmd")),
-                      Qt::LeftButton);
-
-    ASSERT_EQ(caseDialogs.Calls().size(), 1u);
-    EXPECT_EQ(caseDialogs.Calls()[0].text,
-              c.told.arg(QDir::toNativeSeparators(QDir::currentPath())) +
-                  QStringLiteral("\nNo file was changed."));
-    EXPECT_EQ(caseDialogs.Calls()[0].title, QStringLiteral("Repair Not Possible"));
-    EXPECT_EQ(caseDialogs.Calls()[0].icon, desk::MessageIcon::Warning);
-    ASSERT_EQ(caseFinished.count(), 1);
-    EXPECT_EQ(caseFinished.at(0).at(0).toInt(), EXIT_FAILURE);
+    window_driver::ExpectRefused(
+        window_driver::ClickTheOnlyButton<repairer::RepairWindow>("fixCmd"),
+        c.told.arg(QDir::toNativeSeparators(QDir::currentPath())) +
+            QStringLiteral("\nNo file was changed."),
+        QStringLiteral("Repair Not Possible"));
     EXPECT_TRUE(fixtures::FolderContents(".") == before);
   }
 }
