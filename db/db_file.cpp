@@ -212,6 +212,12 @@ void FlushDbFile(DbFile& file) {
   if (flushed.value < 0) throw DbError(file.name_, flushed.error, file.folder_);
 }
 
+LockState LockExclusive(DbFile& file) {
+  const CallResult locked = Retrying([&] { return file.files_->LockExclusive(file.handle_); });
+  if (locked.value < 0) throw DbError(file.name_, locked.error);
+  return static_cast<LockState>(locked.value);
+}
+
 void CloseDbFile(DbFile& file) {
   if (file.handle_ < 0) return;
   const int handle = std::exchange(file.handle_, -1);

@@ -92,6 +92,7 @@ class DbFile {
   friend void WriteWholeAt(DbFile&, std::int64_t, std::span<const std::uint8_t>);
   friend void ReadWholeAt(DbFile&, std::int64_t, std::span<std::uint8_t>);
   friend void FlushDbFile(DbFile&);
+  friend LockState LockExclusive(DbFile&);
 
   PlatformFiles* files_;
   std::string name_;

@@ -91,6 +91,37 @@ void RemoveJournal(PlatformFiles& platform) {
   if (removed.value < 0) throw DbError(JournalFileName, removed.error);
 }
 
+void RemoveJournalIfYouCan(PlatformFiles& platform) {
+  try {
+    RemoveJournal(platform);
+  } catch (const DbError&) {
+  }
+}
+
+// The journal, created by this action and locked before anything is in it,
+// so that a recovery started by another program leaves it alone from then
+// until it is removed. JournalPending, having written nothing, when another
+// action's journal bears the name, or when another program's recovery took
+// the new file before the lock (the file is that recovery's to delete then,
+// and the name may already be another's).
+DbFile CreateLockedJournal(PlatformFiles& platform) {
+  const CallResult created = Retrying([&] { return platform.Create(JournalFileName); });
+  if (created.value < 0) {
+    if (created.error == EEXIST) throw DbError(DbErrorKind::JournalPending, JournalFileName);
+    throw DbError(JournalFileName, created.error);
+  }
+  DbFile journal(platform, JournalFileName, static_cast<int>(created.value), 0);
+  LockState state = LockState::Locked;
+  try {
+    state = LockExclusive(journal);
+  } catch (const DbError&) {
+    RemoveJournalIfYouCan(platform);
+    throw;
+  }
+  if (state != LockState::Locked) throw DbError(DbErrorKind::JournalPending, JournalFileName);
+  return journal;
+}
+
 // The removal is made durable too, so that a power cut cannot bring the
 // journal back to undo what a later action wrote over it.
 void RemoveJournalDurably(PlatformFiles& platform) {
@@ -141,26 +172,18 @@ std::vector<std::uint8_t> JournaledAction::JournalOfOldBytes() {
   return journal;
 }
 
-void JournaledAction::WriteJournal(const std::vector<std::uint8_t>& journal) {
-  PlatformFiles& platform = *files_.front()->files_;
-  const CallResult created = Retrying([&] { return platform.Create(JournalFileName); });
-  if (created.value < 0) {
-    if (created.error == EEXIST) throw DbError(DbErrorKind::JournalPending, JournalFileName);
-    throw DbError(JournalFileName, created.error);
-  }
+void JournaledAction::WriteJournal(DbFile& journalFile, const std::vector<std::uint8_t>& journal) {
+  PlatformFiles& platform = *journalFile.files_;
   try {
-    DbFile journalFile(platform, JournalFileName, static_cast<int>(created.value), 0);
     WriteWholeAt(journalFile, 0, journal);
-    CloseDbFile(journalFile);  // flushed to disk, then closed
+    FlushDbFile(journalFile);
+    journalFile.written_ = false;
     const CallResult flushed = Retrying([&] { return platform.FlushFolder("."); });
     if (flushed.value < 0) throw DbError(".", flushed.error);
   } catch (const DbError&) {
     // No game file was touched; a journal left behind would fail its
     // checksum or put back the bytes the files still hold.
-    try {
-      RemoveJournal(platform);
-    } catch (const DbError&) {
-    }
+    RemoveJournalIfYouCan(platform);
     throw;
   }
 }
@@ -202,7 +225,11 @@ void JournaledAction::Commit() {
   }
   PlatformFiles& platform = *files_.front()->files_;
   const std::vector<std::uint8_t> journal = JournalOfOldBytes();
-  WriteJournal(journal);
+  // Closed, and so unlocked, only after its name is gone; or, when an error
+  // leaves old bytes that could not be put back, with the journal kept for
+  // the next start's recovery.
+  DbFile journalFile = CreateLockedJournal(platform);
+  WriteJournal(journalFile, journal);
   try {
     MakeHeldWrites();
   } catch (const DbError&) {
@@ -220,6 +247,7 @@ void JournaledAction::Commit() {
   held_.clear();
   bytes_.clear();
   RemoveJournal(platform);
+  CloseDbFile(journalFile);
 }
 
 namespace {
@@ -255,13 +283,25 @@ RestoredFile PutBackInto(const std::string& name, const std::vector<JournalEntry
 RecoveryReport RecoverInterruptedWrites(PlatformFiles& platform) {
   RecoveryReport report;
   if (KindOf(JournalFileName, platform) == PathKind::Missing) return report;
-  std::vector<std::uint8_t> journal;
-  {
-    DbFile journalFile = OpenDbFile(JournalFileName, platform);
-    journal.resize(static_cast<std::size_t>(journalFile.Length()));
-    ReadWholeAt(journalFile, 0, journal);
-    CloseDbFile(journalFile);
+  std::optional<DbFile> journalFile;
+  try {
+    journalFile.emplace(OpenDbFile(JournalFileName, platform));
+  } catch (const DbError& error) {
+    if (error.Kind() != DbErrorKind::Missing) throw;
+    return report;  // another program's action or recovery removed it meanwhile
   }
+  // Held until the journal's name is gone, as an action holds it.
+  switch (LockExclusive(*journalFile)) {
+    case LockState::Locked:
+      break;
+    case LockState::HeldByAnother:
+      report.outcome = RecoveryOutcome::JournalInUse;
+      return report;
+    case LockState::Unlinked:
+      return report;  // recovered or committed by another since it was opened
+  }
+  std::vector<std::uint8_t> journal(static_cast<std::size_t>(journalFile->Length()));
+  ReadWholeAt(*journalFile, 0, journal);
   const std::optional<std::vector<JournalEntry>> entries = ParseJournal(journal);
   if (!entries) {
     RemoveJournalDurably(platform);

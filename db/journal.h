@@ -4,10 +4,13 @@
 // the old bytes of every range it will write (file, offset, bytes, and a
 // checksum over the whole) into a journal file beside the game's files and
 // flushes it and the folder; then it makes the writes and flushes each file;
-// then it deletes the journal. A crash at any point leaves either no journal
-// (files as before, or as after) or a complete journal (put back by
-// RecoverInterruptedWrites, files as before), or one that fails its checksum
-// (it was never complete, so no game file was touched yet: it is deleted).
+// then it deletes the journal. The journal is locked (an advisory lock, held
+// from its creation until its name is gone), so that another program's
+// recovery never undoes a commit in progress. A crash at any point leaves
+// either no journal (files as before, or as after) or a complete journal
+// (put back by RecoverInterruptedWrites, files as before), or one that fails
+// its checksum (it was never complete, so no game file was touched yet: it
+// is deleted).
 //
 //   gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1);
 //   gamedb::JournaledAction action({file});
@@ -47,8 +50,8 @@ class JournaledAction {
   // Makes every held write, all or nothing (see above). A failure after the
   // journal is on disk puts back the old bytes before the DbError reaches
   // the caller; what cannot be put back then, recovery puts back. Throws
-  // DbError JournalPending when an interrupted action's journal is still in
-  // the folder, having written nothing.
+  // DbError JournalPending, having written nothing, when another journal is
+  // in the folder: an interrupted action's, or a live program's.
   void Commit();
 
   // For WriteBytesAt: keeps the bytes to write at the offset.
@@ -63,7 +66,7 @@ class JournaledAction {
   };
 
   [[nodiscard]] std::vector<std::uint8_t> JournalOfOldBytes();
-  void WriteJournal(const std::vector<std::uint8_t>& journal);
+  static void WriteJournal(DbFile& journalFile, const std::vector<std::uint8_t>& journal);
   void MakeHeldWrites();
   [[nodiscard]] bool PutBack(const std::vector<std::uint8_t>& journal);
   void Detach();
@@ -84,7 +87,8 @@ struct RestoredFile {
 enum class RecoveryOutcome {
   NothingToRecover,          // no journal in the folder
   IncompleteJournalDeleted,  // a journal cut short: no file had been touched
-  PutBack                    // an interrupted action undone: `files` says where
+  PutBack,                   // an interrupted action undone: `files` says where
+  JournalInUse               // locked by a live program's action or recovery: left alone
 };
 
 struct RecoveryReport {
@@ -94,6 +98,8 @@ struct RecoveryReport {
 
 // Puts back what the journal of an interrupted action in the current folder
 // holds, flushes each file, and deletes the journal. No file changes length.
+// A journal that another program holds locked is left alone, without
+// waiting: that program's action is committing, or its recovery is at work.
 // Throws DbError when a file cannot be written; the journal then stays for
 // the next try.
 [[nodiscard]] RecoveryReport RecoverInterruptedWrites(PlatformFiles& files = RealPlatformFiles());

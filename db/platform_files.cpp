@@ -3,6 +3,7 @@
 #include "platform_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +87,21 @@ class PosixFiles final : public PlatformFiles {
       return Result(-1);
     }
     return {static_cast<std::int64_t>(KindOfMode(status.st_mode)), 0};
+  }
+
+  CallResult LockExclusive(int handle) override {
+    // flock, not fcntl: its lock belongs to the open file, so a second handle
+    // of the same process is refused too, and closing another handle of the
+    // same file does not release it.
+    errno = 0;
+    if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) return {static_cast<std::int64_t>(LockState::HeldByAnother), 0};
+      return Result(-1);
+    }
+    struct stat status {};
+    if (::fstat(handle, &status) != 0) return Result(-1);
+    const LockState state = status.st_nlink == 0 ? LockState::Unlinked : LockState::Locked;
+    return {static_cast<std::int64_t>(state), 0};
   }
 
  private:

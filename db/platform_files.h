@@ -29,6 +29,13 @@ enum class PathKind : std::int64_t {
   Other
 };
 
+// What LockExclusive found.
+enum class LockState : std::int64_t {
+  Locked,         // the lock is this handle's until it is closed
+  HeldByAnother,  // another handle, of this process or another, holds it: nothing taken
+  Unlinked        // locked, but the file's name was removed meanwhile: no longer the named file
+};
+
 class PlatformFiles {
  public:
   virtual ~PlatformFiles() = default;
@@ -53,6 +60,11 @@ class PlatformFiles {
   virtual CallResult FlushFolder(const std::string& path) = 0;
   // The PathKind of `path` as value; Missing is an answer, not a failure.
   virtual CallResult KindOf(const std::string& path) = 0;
+  // Takes an exclusive advisory lock on the whole open file without waiting,
+  // held until the handle is closed; the LockState as value. Every other
+  // handle's attempt meanwhile answers HeldByAnother, whatever process made
+  // it, and a process that ends releases its locks.
+  virtual CallResult LockExclusive(int handle) = 0;
   // The folder in which relative paths are taken, absolute; empty for the
   // current directory.
   [[nodiscard]] virtual std::string Folder() const { return {}; }
@@ -86,6 +98,7 @@ class FolderFiles final : public PlatformFiles {
     return files_.FlushFolder(In(path));
   }
   CallResult KindOf(const std::string& path) override { return files_.KindOf(In(path)); }
+  CallResult LockExclusive(int handle) override { return files_.LockExclusive(handle); }
   [[nodiscard]] std::string Folder() const override { return folder_; }
 
  private:

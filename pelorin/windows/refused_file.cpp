@@ -1,7 +1,8 @@
 #include "refused_file.h"
 
-#include <QFile>
 #include <QString>
+
+#include "db_errors.h"
 
 namespace pelorin {
 
@@ -21,20 +22,11 @@ bool IsRefusedFile(const gamedb::DbError& error) {
 }
 
 void TellRefusedFile(QWidget* window, desk::Dialogs& dialogs, const gamedb::DbError& error) {
-  const QString file = QFile::decodeName(error.FileName().c_str());
-  const QString folder = QFile::decodeName(error.Folder().c_str());
-  if (error.Kind() == gamedb::DbErrorKind::Missing) {
-    dialogs.Tell(window,
-                 "There is no database file " + file + " in the folder\n" + folder +
-                     "\nNothing was changed.",
-                 QStringLiteral("Database file missing"), desk::MessageIcon::Warning);
-    return;
-  }
-  dialogs.Tell(window,
-               "The database file " + file + " in the folder\n" + folder +
-                   "\ncannot be used: " + QString::fromLocal8Bit(error.PlatformText()) +
-                   ".\nNothing was changed.",
-               QStringLiteral("Database file refused"), desk::MessageIcon::Warning);
+  const QString title = error.Kind() == gamedb::DbErrorKind::Missing
+                            ? QStringLiteral("Database file missing")
+                            : QStringLiteral("Database file refused");
+  dialogs.Tell(window, desk::DbErrorText(error) + QStringLiteral("\nNothing was changed."), title,
+               desk::MessageIcon::Warning);
 }
 
 }  // namespace pelorin

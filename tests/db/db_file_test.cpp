@@ -63,6 +63,7 @@ class SpyFiles final : public gamedb::PlatformFiles {
     if (failing == "kind") return {-1, failError};
     return real_.KindOf(path);
   }
+  gamedb::CallResult LockExclusive(int handle) override { return real_.LockExclusive(handle); }
   gamedb::CallResult Size(int handle) override {
     calls.push_back("size");
     if (failing == "size") return {-1, failError};

@@ -166,4 +166,66 @@ TEST_F(JournalTest, AFailingWritePutsBackTheEarlierOnesBeforeTheErrorIsTold) {
   EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
 }
 
+// Another program started in the folder while this one commits (two handles
+// of one process lock each other out as two processes do): its recovery
+// must not undo the commit in progress, and its own action must not write.
+TEST_F(JournalTest, ASecondProgramDuringACommitNeitherUndoesItNorWrites) {
+  gamedb::RecoveryReport seen;
+  bool secondActionRefused = false;
+  Bytes duringTheCommit;
+  FaultyFiles committing(FaultPlan::RunBefore(1, [&] {
+                           seen = gamedb::RecoverInterruptedWrites();
+                           try {
+                             RunAction(gamedb::RealPlatformFiles());
+                           } catch (const gamedb::DbError& e) {
+                             secondActionRefused = e.Kind() == gamedb::DbErrorKind::JournalPending;
+                           }
+                           duringTheCommit = fixtures::ReadBytes(gamedb::PlayerFile2);
+                         }).OnFile(gamedb::PlayerFile2).OnCall(PlatformCall::WriteAt));
+  RunAction(committing);
+  EXPECT_EQ(seen.outcome, RecoveryOutcome::JournalInUse);
+  EXPECT_TRUE(secondActionRefused);
+  // pldata1.db1 was written already, pldata2.db1 not yet: both stayed so.
+  EXPECT_EQ(gamedb::VisibleText(fixtures::PlayerAt(fixtures::ReadBytes(gamedb::PlayerFile1), 0).Club()),
+            "Moved FC");
+  EXPECT_EQ(duringTheCommit, before2);
+  EXPECT_EQ(gamedb::VisibleText(fixtures::PlayerAt(fixtures::ReadBytes(gamedb::PlayerFile2), 2).Club()),
+            "Moved FC");
+  EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
+}
+
+// Two programs started together after a crash: the one that locks second
+// finds the journal recovered and gone, and puts nothing back over what was
+// written since.
+TEST_F(JournalTest, ARecoveryThatLocksAJournalAnotherRecoveredPutsNothingBack) {
+  CrashAtTheFirstGameWrite();
+  const Bytes writtenSince(before1.size(), 0x5A);
+  FaultyFiles second(FaultPlan::RunBefore(1, [&] {
+                       EXPECT_EQ(gamedb::RecoverInterruptedWrites().outcome,
+                                 RecoveryOutcome::PutBack);
+                       fixtures::WriteBytes(gamedb::PlayerFile1, writtenSince);
+                     }).OnCall(PlatformCall::LockExclusive));
+  EXPECT_EQ(gamedb::RecoverInterruptedWrites(second).outcome, RecoveryOutcome::NothingToRecover);
+  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), writtenSince);
+  EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
+}
+
+// Another program's recovery between the journal's creation and its lock
+// deletes the new, empty journal: the action then writes nothing.
+TEST_F(JournalTest, AnActionWhoseNewJournalAnotherRecoveryTookWritesNothing) {
+  FaultyFiles acting(FaultPlan::RunBefore(1, [] {
+                       EXPECT_EQ(gamedb::RecoverInterruptedWrites().outcome,
+                                 RecoveryOutcome::IncompleteJournalDeleted);
+                     }).OnCall(PlatformCall::LockExclusive));
+  try {
+    RunAction(acting);
+    ADD_FAILURE() << "the action wrote without its journal";
+  } catch (const gamedb::DbError& e) {
+    EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::JournalPending);
+  }
+  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile2), before2);
+  EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
+}
+
 }  // namespace

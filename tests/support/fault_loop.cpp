@@ -119,6 +119,8 @@ std::string FaultName(const FaultPlan& plan) {
       return "EINTR";
     case Fault::Crash:
       return plan.partial ? "crash after half a write" : "crash";
+    case Fault::RunBefore:
+      return "another program's work first";
     case Fault::None:
       break;
   }

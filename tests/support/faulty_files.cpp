@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "gamedb.h"
+
 namespace fixtures {
 
 const char* CallName(PlatformCall call) {
@@ -16,6 +18,8 @@ const char* CallName(PlatformCall call) {
       return "FlushFolder";
     case PlatformCall::KindOf:
       return "KindOf";
+    case PlatformCall::LockExclusive:
+      return "LockExclusive";
     case PlatformCall::Size:
       return "Size";
     case PlatformCall::ReadAt:
@@ -53,6 +57,12 @@ FaultPlan FaultPlan::InterruptOnce(std::size_t at) { return Plan(Fault::Interrup
 FaultPlan FaultPlan::Crash(std::size_t at, bool partial) {
   FaultPlan plan = Plan(Fault::Crash, at, EIO);
   plan.partial = partial;
+  return plan;
+}
+
+FaultPlan FaultPlan::RunBefore(std::size_t at, std::function<void()> before) {
+  FaultPlan plan = Plan(Fault::RunBefore, at, 0);
+  plan.before = std::move(before);
   return plan;
 }
 
@@ -95,6 +105,9 @@ FaultyFiles::Action FaultyFiles::Decide(PlatformCall call, const std::string& fi
                  : Action::Forward;
     case Fault::InterruptOnce:
       return hit ? Action::Interrupt : Action::Forward;
+    case Fault::RunBefore:
+      if (hit) plan_.before();
+      return Action::Forward;
   }
   return Action::Forward;
 }
@@ -142,6 +155,15 @@ gamedb::CallResult FaultyFiles::PathCall(PlatformCall call, const std::string& p
   return Record(std::move(event));
 }
 
+template <class Forward>
+gamedb::CallResult FaultyFiles::HandleCall(PlatformCall call, int handle, Forward&& forward) {
+  CallEvent event;
+  event.call = call;
+  event.file = NameOf(handle);
+  if (!Inject(Decide(call, event.file, event.number), event)) event.result = forward();
+  return Record(std::move(event));
+}
+
 gamedb::CallResult FaultyFiles::Open(const std::string& path) {
   const gamedb::CallResult result = PathCall(PlatformCall::Open, path, [&] {
     return real_.Open(path);
@@ -171,13 +193,7 @@ gamedb::CallResult FaultyFiles::KindOf(const std::string& path) {
 }
 
 gamedb::CallResult FaultyFiles::Size(int handle) {
-  CallEvent event;
-  event.call = PlatformCall::Size;
-  event.file = NameOf(handle);
-  if (!Inject(Decide(PlatformCall::Size, event.file, event.number), event)) {
-    event.result = real_.Size(handle);
-  }
-  return Record(std::move(event));
+  return HandleCall(PlatformCall::Size, handle, [&] { return real_.Size(handle); });
 }
 
 gamedb::CallResult FaultyFiles::ReadAt(int handle, void* buffer, std::size_t n,
@@ -216,13 +232,11 @@ gamedb::CallResult FaultyFiles::WriteAt(int handle, const void* buffer, std::siz
 }
 
 gamedb::CallResult FaultyFiles::Flush(int handle) {
-  CallEvent event;
-  event.call = PlatformCall::Flush;
-  event.file = NameOf(handle);
-  if (!Inject(Decide(PlatformCall::Flush, event.file, event.number), event)) {
-    event.result = real_.Flush(handle);
-  }
-  return Record(std::move(event));
+  return HandleCall(PlatformCall::Flush, handle, [&] { return real_.Flush(handle); });
+}
+
+gamedb::CallResult FaultyFiles::LockExclusive(int handle) {
+  return HandleCall(PlatformCall::LockExclusive, handle, [&] { return real_.LockExclusive(handle); });
 }
 
 gamedb::CallResult FaultyFiles::Close(int handle) {
@@ -235,6 +249,43 @@ gamedb::CallResult FaultyFiles::Close(int handle) {
   names_.erase(handle);
   (void)Inject(action, event);
   return Record(std::move(event));
+}
+
+void LeaveInterruptedWrite(const std::filesystem::path& folder, const std::string& playerFile,
+                          std::int32_t index) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  FaultyFiles crashing(FaultPlan::Crash(1, true).OnFile(playerFile).OnCall(PlatformCall::WriteAt));
+  try {
+    gamedb::DbFile file = gamedb::OpenDbFile(playerFile, crashing);
+    gamedb::JournaledAction action({file});
+    const gamedb::Position at =
+        gamedb::RecordPosition(gamedb::PlayerFirstPosition, gamedb::PlayerRecordSize, index);
+    gamedb::PlayerRecord record = gamedb::ReadPlayerAt(file, at).value();
+    record.Put(gamedb::player_field::FirstName, "Zed");  // in the half that is written
+    record.Put(gamedb::player_field::Club, "Moved Away FC");
+    (void)gamedb::WritePlayerAt(file, at, record);
+    action.Commit();
+  } catch (const gamedb::DbError&) {
+  }
+  std::filesystem::current_path(previous);
+}
+
+HeldLock::HeldLock(const std::filesystem::path& path) {
+  gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles();
+  const gamedb::CallResult opened = platform.Open(path.string());
+  if (opened.value < 0) return;
+  handle_ = static_cast<int>(opened.value);
+  held_ = platform.LockExclusive(handle_).value ==
+          static_cast<std::int64_t>(gamedb::LockState::Locked);
+}
+
+HeldLock::~HeldLock() { Release(); }
+
+void HeldLock::Release() {
+  if (handle_ >= 0) (void)gamedb::RealPlatformFiles().Close(handle_);
+  handle_ = -1;
+  held_ = false;
 }
 
 }  // namespace fixtures

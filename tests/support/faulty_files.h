@@ -27,6 +27,8 @@
 //   counted or not, fail with EIO having done nothing (a WriteAt with
 //   `partial` first writes half its bytes), as if the program were killed
 //   there. Closes still release their handles.
+// - RunBefore: `before` runs just ahead of the call, which then goes through:
+//   another program's work, made at exactly that point of this one's.
 // A failed call does nothing, except Close: like Linux, the handle is released
 // whatever the call reports, so the double closes it and then reports.
 #pragma once
@@ -34,6 +36,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,11 +57,12 @@ enum class PlatformCall {
   Close,
   Remove,
   FlushFolder,
-  KindOf
+  KindOf,
+  LockExclusive
 };
 [[nodiscard]] const char* CallName(PlatformCall call);
 
-enum class Fault { None, FailOnce, FailFromThenOn, Short, InterruptOnce, Crash };
+enum class Fault { None, FailOnce, FailFromThenOn, Short, InterruptOnce, Crash, RunBefore };
 
 struct FaultPlan {
   [[nodiscard]] static FaultPlan FailOnce(std::size_t at, int error = EIO);
@@ -65,6 +70,7 @@ struct FaultPlan {
   [[nodiscard]] static FaultPlan Short(std::size_t at);
   [[nodiscard]] static FaultPlan InterruptOnce(std::size_t at);
   [[nodiscard]] static FaultPlan Crash(std::size_t at, bool partial = false);
+  [[nodiscard]] static FaultPlan RunBefore(std::size_t at, std::function<void()> before);
   // Narrow what is counted: FaultPlan::FailOnce(1, EROFS).OnFile("pldata1.db1")
   // .OnCall(PlatformCall::WriteAt) fails the first write to that file.
   [[nodiscard]] FaultPlan OnFile(std::string name) const;
@@ -76,6 +82,7 @@ struct FaultPlan {
   std::string file;                  // count only calls on this file name; empty: every file
   std::optional<PlatformCall> call;  // count only calls of this kind; none: every kind
   bool partial = false;              // for Crash: a WriteAt writes half its bytes first
+  std::function<void()> before;      // for RunBefore
 };
 
 // One call as the layer made it and as the double answered it.
@@ -105,6 +112,7 @@ class FaultyFiles final : public gamedb::PlatformFiles {
   gamedb::CallResult Remove(const std::string& path) override;
   gamedb::CallResult FlushFolder(const std::string& path) override;
   gamedb::CallResult KindOf(const std::string& path) override;
+  gamedb::CallResult LockExclusive(int handle) override;
 
   // The calls counted so far (a clean run's total is the last failure point
   // worth trying).
@@ -129,6 +137,9 @@ class FaultyFiles final : public gamedb::PlatformFiles {
   // A call on a path, the real one made by `forward` unless the plan says no.
   template <class Forward>
   gamedb::CallResult PathCall(PlatformCall call, const std::string& path, Forward&& forward);
+  // A call on an open handle, likewise.
+  template <class Forward>
+  gamedb::CallResult HandleCall(PlatformCall call, int handle, Forward&& forward);
 
   FaultPlan plan_;
   gamedb::PlatformFiles& real_;
@@ -136,6 +147,30 @@ class FaultyFiles final : public gamedb::PlatformFiles {
   std::size_t counted_ = 0;
   bool crashed_ = false;
   std::vector<CallEvent> log_;
+};
+
+// Leaves `folder` as a program killed in the middle of an edit leaves it: a
+// whole journal beside the files, and player record `index` of `playerFile`
+// (which must hold it) half written with a new first name and club.
+void LeaveInterruptedWrite(const std::filesystem::path& folder, const std::string& playerFile,
+                          std::int32_t index);
+
+// The exclusive lock on a file, held from its making to its end, as a live
+// program holds its action's journal.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::filesystem::path& path);
+  ~HeldLock();
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  // Whether the lock was taken.
+  [[nodiscard]] bool Held() const { return held_; }
+  // Lets the lock go, as the program's end does.
+  void Release();
+
+ private:
+  int handle_ = -1;
+  bool held_ = false;
 };
 
 }  // namespace fixtures

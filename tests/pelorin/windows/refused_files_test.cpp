@@ -55,12 +55,11 @@ class RefusedFiles : public pelorin_test::MainMenuTest {
     const QString where = QString::fromStdString(folder.Path().string());
     if (missing) {
       EXPECT_EQ(call.title, "Database file missing");
-      EXPECT_EQ(call.text, "There is no database file " + name + " in the folder\n" + where +
-                               "\nNothing was changed.");
+      EXPECT_EQ(call.text,
+                "There is no file " + name + " in the folder " + where + ".\nNothing was changed.");
     } else {
       EXPECT_EQ(call.title, "Database file refused");
-      EXPECT_TRUE(call.text.startsWith("The database file " + name + " in the folder\n" + where +
-                                       "\ncannot be used: "))
+      EXPECT_TRUE(call.text.startsWith(name + " in the folder " + where + " cannot be used: "))
           << call.text.toStdString();
     }
     EXPECT_FALSE(app.IsQuitting());
