@@ -182,6 +182,8 @@ void TradeWindow::Load() {
   if (!open) return;
   fromClubList_->setEnabled(true);
   workingLabel_->hide();
+  // The first key goes to the FROM clubs, where the work starts.
+  fromClubList_->setFocus();
 }
 
 void TradeWindow::LoadRoster(int row) {
