@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "app_state.h"
@@ -82,6 +83,16 @@ void MainMenuWindow::CreateControls() {
   layout->setColumnStretch(0, 1);
   layout->setColumnStretch(2, 1);
   layout->setRowStretch(3, 1);
+
+  gameFolderLabel_ = desk::MakeLabel<QLabel>(this, "lblGameFolder");
+  statusBar()->addWidget(gameFolderLabel_, 1);
+  statusBar()->setSizeGripEnabled(false);
+  ShowGameFolder();
+}
+
+void MainMenuWindow::ShowGameFolder() {
+  gameFolderLabel_->setText(QStringLiteral("Game folder: ") +
+                            QDir::toNativeSeparators(QDir::currentPath()));
 }
 
 void MainMenuWindow::CreateMenus() {
@@ -120,7 +131,10 @@ void MainMenuWindow::SetPath() {
   // Cancel, an empty text, a missing folder or a file: the folder stays as
   // it was, and no message says so. A folder made current is recovered
   // before anything reads it.
-  if (!path.isEmpty() && QDir::setCurrent(path)) desk::RecoverAndTell(app_.Dialogs(), this);
+  if (!path.isEmpty() && QDir::setCurrent(path)) {
+    ShowGameFolder();
+    desk::RecoverAndTell(app_.Dialogs(), this);
+  }
 }
 
 void MainMenuWindow::LoadCountries() {
@@ -155,6 +169,7 @@ void MainMenuWindow::LoadCountries() {
   loadCountriesAction_->setEnabled(true);
   fromCountryList_->setEnabled(true);
   toCountryList_->setEnabled(true);
+  fromCountryList_->setFocus();
 }
 
 void MainMenuWindow::FromCountryChosen(int row) {
@@ -185,7 +200,8 @@ void MainMenuWindow::Trade() {
   state.toCountry = gamedb::SpacePadded(desk::FileText(toCountryLabel_->text()), kCountryWidth);
 
   const QPointer<MainMenuWindow> self(this);
-  app_.LoadTradeWindow();
+  // An open trade window, hidden behind the team window, comes to the front.
+  app_.ShowTradeWindow();
   // Were the trade window closed meanwhile, hiding the main menu would leave
   // no window to work in.
   if (!desk::YieldStillOpen(self) || app_.Trade() == nullptr) return;

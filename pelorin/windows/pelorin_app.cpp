@@ -42,7 +42,7 @@ TradeWindow* PelorinApp::Trade() const { return trade_; }
 TeamWindow* PelorinApp::Team() const { return team_; }
 
 void PelorinApp::Start() {
-  // Drawn once, for every window of the program.
+  // The installed icon, for every window of the program.
   QApplication::setWindowIcon(PelorinIcon());
   splash_ = new SplashWindow(*this);
   desk::YieldToEvents();

@@ -44,8 +44,8 @@ class PelorinApp : public QObject {
   void ShowAbout();
   // Trade: creates the trade window and runs its load, unless it is open.
   void LoadTradeWindow();
-  // The team window's Back to Trade Menu: shows the trade window as it was,
-  // or creates and loads it when it is not open.
+  // Trade, and the team window's Back to Trade Menu: brings the trade window
+  // to the front as it was, or creates and loads it when it is not open.
   void ShowTradeWindow();
   // Shows the team window, creating it and running its Open when not open.
   void ShowTeamWindow();

@@ -35,10 +35,15 @@ const QColor kDarkBlue(0, 0, 128);
 const QColor kDarkRed(128, 0, 0);
 const QColor kRed(255, 0, 0);
 
+// The frames' colours read on a dark palette too.
+void SetColour(QWidget* control, const QColor& colour) {
+  desk::SetTextColour(control, desk::ReadableTextColour(colour, control->palette()));
+}
+
 // A fixed caption of the window.
 desk::Label* MakeCaption(QWidget* parent, const char* name, const QString& text) {
   desk::Label* label = desk::MakeLabel(parent, name, text);
-  desk::SetTextColour(label, kDarkBlue);
+  SetColour(label, kDarkBlue);
   return label;
 }
 
@@ -46,7 +51,7 @@ desk::Label* MakeCaption(QWidget* parent, const char* name, const QString& text)
 template <class LabelType = desk::Label>
 LabelType* MakeValue(QWidget* parent, const char* name, const QColor& colour = {}) {
   auto* label = desk::MakeLabel<LabelType>(parent, name);
-  if (colour.isValid()) desk::SetTextColour(label, colour);
+  if (colour.isValid()) SetColour(label, colour);
   return label;
 }
 
@@ -179,6 +184,9 @@ QGroupBox* TeamWindow::CreatePlayerFrame() {
   positionsLabel_ = MakeValue(f, "lblPositions", kDarkRed);
   positionsLabel_->setWordWrap(true);
   nationalityLabel_ = MakeValue<EditableLabel>(f, "lblPlayerNation", kDarkRed);
+  firstNameLabel_->setAccessibleName("First name");
+  lastNameLabel_->setAccessibleName("Last name");
+  nationalityLabel_->setAccessibleName("Nationality");
 
   auto* grid = new QGridLayout;
   const std::pair<const char*, const char*> captions[] = {
@@ -200,13 +208,11 @@ QGroupBox* TeamWindow::CreatePlayerFrame() {
   desk::Label* goalsCaption = MakeCaption(f, "lblGoalsCaption", "Goals:");
   desk::SetBold(capsCaption);
   desk::SetBold(goalsCaption);
-  capsBox_ = MakeByteBox(f, "txtCaps", capsCaption->text());
-  goalsBox_ = MakeByteBox(f, "txtGoals", goalsCaption->text());
+  capsBox_ = new ByteBox(f, "txtCaps", capsCaption->text());
+  goalsBox_ = new ByteBox(f, "txtGoals", goalsCaption->text());
 
-  pitchPicture_ = new QLabel(f);
-  pitchPicture_->setObjectName("picPlayer");
-  pitchPicture_->setPixmap(PitchPicture(QSize(desk::Twips(1200), desk::Twips(800))));
-  pitchPicture_->setAlignment(Qt::AlignCenter);
+  pitchPicture_ =
+      new PitchPicture(f, "picPlayer", QSize(desk::Twips(1200), desk::Twips(800)), "Football pitch");
 
   commentLabel_ = MakeValue(f, "lblComment", kDarkRed);
   secondCommentLabel_ = MakeValue(f, "lblComment2", kDarkBlue);
@@ -219,7 +225,7 @@ QGroupBox* TeamWindow::CreatePlayerFrame() {
   rows->addStrut(desk::Twips(3135));
   rows->addLayout(grid);
   rows->addLayout(Row({capsCaption, capsBox_, goalsCaption, goalsBox_}));
-  rows->addWidget(pitchPicture_);
+  rows->addWidget(pitchPicture_, 0, Qt::AlignHCenter);
   rows->addWidget(commentLabel_);
   rows->addWidget(secondCommentLabel_);
   rows->addStretch(1);
@@ -251,10 +257,9 @@ void TeamWindow::ConnectEvents() {
           [this] { EditName(NameField::LastName, lastNameLabel_); });
   connect(nationalityLabel_, &desk::Label::doubleClicked, this,
           [this] { EditName(NameField::Nationality, nationalityLabel_); });
-  // textEdited comes after the key took effect and only from the user, so
-  // the pending value is the number the box shows.
-  connect(capsBox_, &QLineEdit::textEdited, this, &TeamWindow::CapsEdited);
-  connect(goalsBox_, &QLineEdit::textEdited, this, &TeamWindow::GoalsEdited);
+  // The pending value is the number the box shows, Enter included.
+  connect(capsBox_, &ByteBox::edited, this, &TeamWindow::CapsEdited);
+  connect(goalsBox_, &ByteBox::edited, this, &TeamWindow::GoalsEdited);
 
   connect(confirmEditAction_, &QAction::triggered, this, &TeamWindow::ConfirmEdit);
   connect(backToTradeAction_, &QAction::triggered, this, &TeamWindow::BackToTradeMenu);
@@ -490,18 +495,14 @@ void TeamWindow::EditName(NameField which, desk::Label* label) {
   (void)desk::YieldStillOpen(self);
 }
 
-void TeamWindow::CapsEdited(const QString& text) {
-  if (const std::optional<std::uint8_t> value = EditedByte(capsBox_, text)) {
-    pendingEdits_.SetCaps(*value);
-    confirmEditAction_->setEnabled(true);
-  }
+void TeamWindow::CapsEdited(std::uint8_t value) {
+  pendingEdits_.SetCaps(value);
+  confirmEditAction_->setEnabled(true);
 }
 
-void TeamWindow::GoalsEdited(const QString& text) {
-  if (const std::optional<std::uint8_t> value = EditedByte(goalsBox_, text)) {
-    pendingEdits_.SetGoals(*value);
-    confirmEditAction_->setEnabled(true);
-  }
+void TeamWindow::GoalsEdited(std::uint8_t value) {
+  pendingEdits_.SetGoals(value);
+  confirmEditAction_->setEnabled(true);
 }
 
 void TeamWindow::ConfirmEdit() {

@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,9 @@ class ListBox;
 
 namespace pelorin {
 
+class ByteBox;
 class PelorinApp;
+class PitchPicture;
 struct TeamDetails;
 
 class TeamWindow : public QMainWindow, public desk::ClosingFlag {
@@ -76,8 +79,8 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   [[nodiscard]] bool ShowPlayerDetails(const gamedb::PlayerRef& player, unsigned lookup);
 
   void EditName(NameField which, desk::Label* label);
-  void CapsEdited(const QString& text);
-  void GoalsEdited(const QString& text);
+  void CapsEdited(std::uint8_t value);
+  void GoalsEdited(std::uint8_t value);
   void ConfirmEdit();
   // The roster entries read from the written record's place, and their
   // lines, show it as written.
@@ -123,9 +126,9 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   desk::Label* lastNameLabel_ = nullptr;
   desk::Label* positionsLabel_ = nullptr;
   desk::Label* nationalityLabel_ = nullptr;
-  QLineEdit* capsBox_ = nullptr;
-  QLineEdit* goalsBox_ = nullptr;
-  QLabel* pitchPicture_ = nullptr;
+  ByteBox* capsBox_ = nullptr;
+  ByteBox* goalsBox_ = nullptr;
+  PitchPicture* pitchPicture_ = nullptr;
   desk::Label* commentLabel_ = nullptr;
   desk::Label* secondCommentLabel_ = nullptr;
 

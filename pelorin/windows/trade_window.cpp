@@ -189,6 +189,8 @@ void TradeWindow::Load() {
   }
   fromClubList_->setEnabled(true);
   workingLabel_->hide();
+  // The first key goes to the FROM clubs, where the work starts.
+  fromClubList_->setFocus();
 }
 
 void TradeWindow::LoadRoster(int row) {

@@ -9,8 +9,6 @@
 // window code to the operation (see program_driver.cpp).
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
@@ -25,11 +23,14 @@
 
 #include "faulty_files.h"
 #include "fixtures.h"
+#include "run_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using fixtures::Bytes;
+using programs_test::Ended;
+using programs_test::RunProcess;
 
 struct Program {
   const char* name;       // the driver's argument
@@ -50,32 +51,6 @@ constexpr const char* ObstacleNames[] = {"Immutable", "FolderNamedLikeTheFile",
 void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
 void PrintTo(Obstacle obstacle, std::ostream* out) {
   *out << ObstacleNames[static_cast<int>(obstacle)];
-}
-
-struct Ended {
-  bool normalExit = false;
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-Ended RunProcess(const QString& program, const QStringList& arguments, const fs::path& folder) {
-  QProcess process;
-  process.setWorkingDirectory(QString::fromStdString(folder.string()));
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.remove(QStringLiteral("PELORIN_EXIT_AT_FIRST_WINDOW"));
-  process.setProcessEnvironment(environment);
-  process.start(program, arguments);
-  // Not a timing: a guard against a program that never ends.
-  if (!process.waitForFinished(120'000)) {
-    process.kill();
-    process.waitForFinished();
-    return {false, -1, {}, "did not end: " + process.errorString().toStdString()};
-  }
-  return {process.exitStatus() == QProcess::NormalExit, process.exitCode(),
-          process.readAllStandardOutput().toStdString(),
-          process.readAllStandardError().toStdString()};
 }
 
 Ended Driver(const Program& program, const fs::path& folder) {

@@ -11,6 +11,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using pelorin_test::Child;
 using pelorin_test::ClickEntry;
 using pelorin_test::Entries;
 
@@ -160,12 +161,18 @@ TEST_F(MainMenu, ViewTeamNeedsOnlyAFromCountryAndKeepsTheMainMenuVisible) {
   EXPECT_TRUE(Menu()->isVisible());
 }
 
+// The status line shows the folder in full, so a Set Path that failed
+// (silently) shows as the folder that did not change.
 TEST_F(MainMenu, SetPathChangesTheFolderOnlyToAnExistingOne) {
   const fs::path other = folder.Path() / "garvo";
   fs::create_directory(other);
   fixtures::WriteTeamFile(other / gamedb::TeamFileName, {fixtures::Country("Wales")});
   fixtures::WriteBytes(folder.Path() / "plain-file", {1, 2, 3});
   const QString start = QDir::currentPath();
+  QLabel* status = Child<QLabel>(Menu(), "lblGameFolder");
+  const QString startShown = "Game folder: " + QDir::toNativeSeparators(start);
+  EXPECT_EQ(status->text(), startShown);
+  EXPECT_TRUE(status->isVisible());
 
   for (const QString& answer : {QString(), QString("   "), QString("missing-folder"),
                                 QString("plain-file"), QString("C:\\GARVO\\")}) {
@@ -178,11 +185,14 @@ TEST_F(MainMenu, SetPathChangesTheFolderOnlyToAnExistingOne) {
     EXPECT_EQ(dialogs.Calls()[0].title, "Enter path to your Garvo directory");
     EXPECT_EQ(dialogs.Calls()[0].preset, "C:\\GARVO\\");
     EXPECT_EQ(QDir::currentPath(), start);
+    EXPECT_EQ(status->text(), startShown);
   }
 
   dialogs.AnswerText(QString::fromStdString(other.string()));
   Item("mnyFileSetPath")->trigger();
   EXPECT_EQ(fs::current_path(), other);
+  EXPECT_EQ(status->text(),
+            "Game folder: " + QDir::toNativeSeparators(QString::fromStdString(other.string())));
   LoadCountries();
   EXPECT_EQ(Entries(FromList()), QStringList{"Wales"});
   // TempFolder puts the previous folder back at the end.

@@ -2,10 +2,12 @@
 // world: the team list, the team details, the roster, the player view, the
 // edits and what lands in the files.
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTimer>
 #include <filesystem>
 
@@ -142,11 +144,12 @@ class TeamWindowTest : public ::testing::Test, public pelorin_test::Session {
   void ClickPlayer(int row) { window_driver::ClickRow(Roster(), row); }
   void ClickPlayer(const QString& line) { window_driver::ClickEntry(Roster(), line); }
 
-  // Replaces the text of a caps or goals box key by key.
+  // Replaces the text of a caps or goals box key by key; an emptied box
+  // shows 0, which the first digit typed replaces.
   void Type(QLineEdit* box, const QString& keys) {
     box->setFocus();
     QTest::keyClick(box, Qt::Key_End);
-    while (!box->text().isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);
+    while (box->text() != "0") QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClicks(box, keys);
   }
 
@@ -315,6 +318,10 @@ TEST_F(TeamWindowTest, PlayerTeamSwapsTheFramesAndAsksForATeamFirst) {
   QTest::keyClick(PlayerOrTeam(), Qt::Key_Space);
   EXPECT_TRUE(Frame("framePlayerInfo")->isVisible());
   EXPECT_EQ(Text("lblLastName"), "Ekbom");
+  QTest::keyClick(PlayerOrTeam(), Qt::Key_Return);
+  EXPECT_TRUE(Frame("frameTeamInfo")->isVisible());
+  QTest::keyClick(PlayerOrTeam(), Qt::Key_Return);
+  EXPECT_TRUE(Frame("framePlayerInfo")->isVisible());
 
   // Choosing a team shows the team frame, the player labels as they were.
   ClickTeam("Ashby Rovers");
@@ -562,13 +569,113 @@ TEST_F(TeamWindowTest, CapsAndGoalsStoreTheNumberTheBoxShows) {
   expected.SetByte(player::Goals, 25);
   EXPECT_EQ(fixtures::PlayerAt(File("pldata2.db1"), 1), expected);
 
-  // An emptied box holds 0, and shows it once left.
-  Type(caps, "");
-  Box("txtGoals")->setFocus();
+  // An emptied box holds 0 and shows it at once, the caret after it.
+  caps->setFocus();
+  QTest::keyClick(caps, Qt::Key_End);
+  QTest::keyClick(caps, Qt::Key_Backspace);
+  QTest::keyClick(caps, Qt::Key_Backspace);
   EXPECT_EQ(caps->text(), "0");
+  EXPECT_EQ(caps->cursorPosition(), 1);
   Action("mnyConfirm")->trigger();
   EXPECT_EQ(fixtures::PlayerAt(File("pldata2.db1"), 1).Caps(), 0);
   EXPECT_EQ(fixtures::PlayerAt(File("pldata2.db1"), 1).Goals(), 25);
+
+  // Enter alone marks the box as edited, with the number it shows.
+  ASSERT_FALSE(Action("mnyConfirm")->isEnabled());
+  QTest::keyClick(goals, Qt::Key_Return);
+  EXPECT_TRUE(Action("mnyConfirm")->isEnabled());
+
+  // A digit that would pass 255 is refused with a beep, the text kept; what
+  // the box shows is what Confirm stores.
+  QSignalSpy refused(caps, &QLineEdit::inputRejected);
+  QTest::keyClicks(caps, "999");
+  EXPECT_EQ(caps->text(), "99");
+  EXPECT_EQ(refused.count(), 1);
+  QTest::keyClick(caps, Qt::Key_Backspace);
+  QTest::keyClicks(caps, "56");
+  EXPECT_EQ(caps->text(), "95");
+  EXPECT_EQ(refused.count(), 2);
+  Action("mnyConfirm")->trigger();
+  EXPECT_EQ(fixtures::PlayerAt(File("pldata2.db1"), 1).Caps(), 95);
+}
+
+TEST_F(TeamWindowTest, TheEditableLabelsAndThePictureAreNamedForAScreenReader) {
+  OpenTeamWindow();
+  ClickTeam("Brannvik");
+  ClickPlayer("Dahl, Lars");
+  struct Expected {
+    const char* label;
+    const char* name;
+    const char* value;
+  };
+  for (const Expected& field : {Expected{"lblFirstName", "First name", "Lars"},
+                                Expected{"lblLastName", "Last name", "Dahl"},
+                                Expected{"lblPlayerNation", "Nationality", "England"}}) {
+    SCOPED_TRACE(field.label);
+    QAccessibleInterface* label =
+        QAccessible::queryAccessibleInterface(Child<QLabel>(window, field.label));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(QAccessible::Name), field.name);
+    EXPECT_EQ(label->text(QAccessible::Value), field.value);
+    EXPECT_TRUE(label->text(QAccessible::Description)
+                    .startsWith(QString::fromLatin1(field.value) + ", editable"))
+        << label->text(QAccessible::Description).toStdString();
+  }
+
+  // The press action edits, as a double-click does.
+  QAccessibleInterface* last =
+      QAccessible::queryAccessibleInterface(Child<QLabel>(window, "lblLastName"));
+  QAccessibleActionInterface* actions = last->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  dialogs.AnswerText("Dahlin");
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_EQ(dialogs.Calls().size(), 1u);
+  EXPECT_EQ(dialogs.Calls()[0].title, "Change Last Name");
+  EXPECT_EQ(last->text(QAccessible::Value).trimmed(), "Dahlin");
+
+  QAccessibleInterface* picture =
+      QAccessible::queryAccessibleInterface(Child<QWidget>(window, "picPlayer"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->role(), QAccessible::Graphic);
+  EXPECT_EQ(picture->text(QAccessible::Name), "Football pitch");
+}
+
+// The frames' given colours, which a dark palette leaves far below 4.5:1.
+TEST_F(TeamWindowTest, OnADarkPaletteTheFramesTextsAreLighterTonesOfTheirHues) {
+  const QPalette light = QApplication::palette();
+  QPalette dark = light;
+  dark.setColor(QPalette::Window, QColor(53, 53, 53));
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Base, QColor(42, 42, 42));
+  dark.setColor(QPalette::Text, Qt::white);
+  QApplication::setPalette(dark);
+  struct Restore {
+    QPalette palette;
+    ~Restore() { QApplication::setPalette(palette); }
+  } restore{light};
+  EXPECT_LT(desk::ContrastRatio(QColor(0, 0, 128), dark.color(QPalette::Window)), 1.5);
+  EXPECT_LT(desk::ContrastRatio(QColor(128, 0, 0), dark.color(QPalette::Window)), 1.5);
+
+  OpenTeamWindow();
+  struct Given {
+    const char* label;
+    QColor colour;
+  };
+  for (const Given& given : {Given{"lblPlaysAt", QColor(0, 0, 128)},
+                             Given{"lblStadium", QColor(128, 0, 0)},
+                             Given{"lblTeam_Name", QColor(255, 0, 0)},
+                             Given{"lblPositions", QColor(128, 0, 0)},
+                             Given{"lblComment2", QColor(0, 0, 128)}}) {
+    SCOPED_TRACE(given.label);
+    const QPalette shown = Child<QLabel>(window, given.label)->palette();
+    const QColor text = shown.color(QPalette::WindowText);
+    EXPECT_GE(desk::ContrastRatio(text, shown.color(QPalette::Window)), 4.5);
+    EXPECT_EQ(text.hslHue(), given.colour.hslHue());
+    EXPECT_GT(text.lightness(), given.colour.lightness());
+  }
+  const QPalette box = Box("txtCaps")->palette();
+  EXPECT_GE(desk::ContrastRatio(box.color(QPalette::Text), box.color(QPalette::Base)), 4.5);
 }
 
 TEST_F(TeamWindowTest, ALookupDropsThePendingEdits) {
