@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 #include "dialogs.h"
 #include "label.h"
@@ -35,10 +36,12 @@ class RepairWindow : public QWidget, public desk::ClosingFlag {
   // window stopped it.
   bool RepairAndClose(gamedb::DbFile& file, std::int16_t counterStart);
   Progress ShowPlayersLeft(std::int16_t playersLeft);
+  void ShowLastPlayersLeft();
   void End();
 
   desk::Dialogs& dialogs_;
   bool running_ = false;
+  std::optional<std::int16_t> playersLeft_;  // the counter's last value
 
   desk::Label* noticeLabel_;
   desk::Label* secondNoticeLabel_;
