@@ -72,10 +72,8 @@ void TeamWindow::CreateControls() {
   setCentralWidget(central);
 
   // The busy marker of Confirm Edit; hidden otherwise.
-  writingLabel_ = desk::MakeLabel(central, "lblTom");
-  writingLabel_->setAlignment(Qt::AlignCenter);
-  writingLabel_->setFrameShape(QFrame::Box);
-  writingLabel_->hide();
+  const desk::BusyMarker writing = desk::MakeBusyMarker(central, "lblTom", "WORKING");
+  writingLabel_ = writing.label;
 
   desk::Label* selectTeamCaption = MakeCaption(central, "lblSelectTeam", "Select a team here:");
   teamBox_ = new QComboBox(central);
@@ -115,7 +113,7 @@ void TeamWindow::CreateControls() {
   columns->addWidget(frames_);
 
   auto* page = new QVBoxLayout(central);
-  page->addWidget(writingLabel_, 0, Qt::AlignHCenter);
+  page->addWidget(writing.place, 0, Qt::AlignHCenter);
   page->addLayout(columns, 1);
 
   resize(desk::Twips(5430), desk::Twips(4710));
@@ -506,8 +504,10 @@ void TeamWindow::ShowWriting(bool writing) {
   playerOrTeamButton_->setEnabled(!writing);
   backToMainMenuAction_->setEnabled(!writing);
   backToTradeAction_->setEnabled(!writing);
-  if (writing) writingLabel_->SetTextAndNotify(QStringLiteral("WORKING"));
   writingLabel_->setVisible(writing);
+  // The write does not yield: the marker is painted now, alone, so that it
+  // shows while the write runs.
+  if (writing) writingLabel_->repaint();
 }
 
 void TeamWindow::RefuseCharacters() {
