@@ -84,6 +84,11 @@ void TeamWindow::CreateControls() {
   teamBox_->setInsertPolicy(QComboBox::NoInsert);
   teamBox_->setCompleter(nullptr);
   teamBox_->setMaxVisibleItems(20);
+  // Sized by a number of characters, not by its entries: measuring every
+  // team name when the window lays out cost a third of the window's Open.
+  // The drop-down list still widens to the longest name.
+  teamBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  teamBox_->setMinimumContentsLength(12);
   // Leaving the text field must not choose an entry whose text equals it:
   // only Enter (TeamTyped) and choosing an entry select a team.
   QObject::disconnect(teamBox_->lineEdit(), SIGNAL(editingFinished()), teamBox_, nullptr);
@@ -94,8 +99,10 @@ void TeamWindow::CreateControls() {
 
   frames_ = new QStackedWidget(central);
   frames_->setObjectName("frames");
-  frames_->addWidget(CreateTeamFrame());
-  frames_->addWidget(CreatePlayerFrame());
+  // Built inside their stack: moving a built frame into it would resolve
+  // the font and palette of every control again.
+  frames_->addWidget(CreateTeamFrame(frames_));
+  frames_->addWidget(CreatePlayerFrame(frames_));
   frames_->setCurrentWidget(teamFrame_);
   // The frames' place. Only the height is set outright: the width comes from
   // a strut in each frame, so a long colour name widens the window rather
@@ -119,8 +126,8 @@ void TeamWindow::CreateControls() {
   resize(desk::Twips(5430), desk::Twips(4710));
 }
 
-QGroupBox* TeamWindow::CreateTeamFrame() {
-  teamFrame_ = new QGroupBox("Team Information");
+QGroupBox* TeamWindow::CreateTeamFrame(QWidget* stack) {
+  teamFrame_ = new QGroupBox("Team Information", stack);
   teamFrame_->setObjectName("frameTeamInfo");
   QWidget* f = teamFrame_;
 
@@ -166,8 +173,8 @@ QGroupBox* TeamWindow::CreateTeamFrame() {
   return teamFrame_;
 }
 
-QGroupBox* TeamWindow::CreatePlayerFrame() {
-  playerFrame_ = new QGroupBox("Player Information");
+QGroupBox* TeamWindow::CreatePlayerFrame(QWidget* stack) {
+  playerFrame_ = new QGroupBox("Player Information", stack);
   playerFrame_->setObjectName("framePlayerInfo");
   QWidget* f = playerFrame_;
 

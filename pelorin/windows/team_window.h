@@ -51,8 +51,8 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
 
  private:
   void CreateControls();
-  QGroupBox* CreateTeamFrame();
-  QGroupBox* CreatePlayerFrame();
+  QGroupBox* CreateTeamFrame(QWidget* stack);
+  QGroupBox* CreatePlayerFrame(QWidget* stack);
   void CreateMenus();
   void ConnectEvents();
 
