@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <utility>
@@ -49,6 +51,21 @@ LabelType* MakeValue(QWidget* parent, const char* name, const QColor& colour = {
   return label;
 }
 
+// The team box, sized by a number of characters rather than by its entries:
+// measuring every team name at each layout of the window cost a third of its
+// Open. Its drop-down list widens to the longest name when it opens.
+class TeamBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+  void showPopup() override {
+    QAbstractItemView* list = view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) +
+                          list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth());
+    QComboBox::showPopup();
+  }
+};
+
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
   auto* row = new QHBoxLayout;
   row->addStretch(1);
@@ -76,7 +93,7 @@ void TeamWindow::CreateControls() {
   writingLabel_ = writing.label;
 
   desk::Label* selectTeamCaption = MakeCaption(central, "lblSelectTeam", "Select a team here:");
-  teamBox_ = new QComboBox(central);
+  teamBox_ = new TeamBox(central);
   desk::Name(teamBox_, "cmbTeams", selectTeamCaption->text());
   teamBox_->setEditable(true);
   // The typed text is what the user typed: no entry is added for it, and no
@@ -84,9 +101,6 @@ void TeamWindow::CreateControls() {
   teamBox_->setInsertPolicy(QComboBox::NoInsert);
   teamBox_->setCompleter(nullptr);
   teamBox_->setMaxVisibleItems(20);
-  // Sized by a number of characters, not by its entries: measuring every
-  // team name when the window lays out cost a third of the window's Open.
-  // The drop-down list still widens to the longest name.
   teamBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   teamBox_->setMinimumContentsLength(12);
   // Leaving the text field must not choose an entry whose text equals it:
@@ -99,10 +113,8 @@ void TeamWindow::CreateControls() {
 
   frames_ = new QStackedWidget(central);
   frames_->setObjectName("frames");
-  // Built inside their stack: moving a built frame into it would resolve
-  // the font and palette of every control again.
-  frames_->addWidget(CreateTeamFrame(frames_));
-  frames_->addWidget(CreatePlayerFrame(frames_));
+  frames_->addWidget(CreateTeamFrame());
+  frames_->addWidget(CreatePlayerFrame());
   frames_->setCurrentWidget(teamFrame_);
   // The frames' place. Only the height is set outright: the width comes from
   // a strut in each frame, so a long colour name widens the window rather
@@ -126,8 +138,8 @@ void TeamWindow::CreateControls() {
   resize(desk::Twips(5430), desk::Twips(4710));
 }
 
-QGroupBox* TeamWindow::CreateTeamFrame(QWidget* stack) {
-  teamFrame_ = new QGroupBox("Team Information", stack);
+QGroupBox* TeamWindow::CreateTeamFrame() {
+  teamFrame_ = new QGroupBox("Team Information");
   teamFrame_->setObjectName("frameTeamInfo");
   QWidget* f = teamFrame_;
 
@@ -173,8 +185,8 @@ QGroupBox* TeamWindow::CreateTeamFrame(QWidget* stack) {
   return teamFrame_;
 }
 
-QGroupBox* TeamWindow::CreatePlayerFrame(QWidget* stack) {
-  playerFrame_ = new QGroupBox("Player Information", stack);
+QGroupBox* TeamWindow::CreatePlayerFrame() {
+  playerFrame_ = new QGroupBox("Player Information");
   playerFrame_->setObjectName("framePlayerInfo");
   QWidget* f = playerFrame_;
 

@@ -51,8 +51,8 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
 
  private:
   void CreateControls();
-  QGroupBox* CreateTeamFrame(QWidget* stack);
-  QGroupBox* CreatePlayerFrame(QWidget* stack);
+  QGroupBox* CreateTeamFrame();
+  QGroupBox* CreatePlayerFrame();
   void CreateMenus();
   void ConnectEvents();
 
