@@ -208,6 +208,19 @@ class KeyDuringListing {
   bool posted_ = false;
 };
 
+// The key's latency as the iteration's time, once the operation has ended
+// and the event loop has handled what it left; false when no key was posted.
+bool TimeTheKey(benchmark::State& state, KeyDuringListing& key) {
+  const std::optional<double> latency = key.Latency();
+  if (!latency) {
+    state.SkipWithError("nothing was listed during the scan");
+    return false;
+  }
+  state.SetIterationTime(*latency);
+  ReturnToEventLoop();
+  return true;
+}
+
 // The baseline: the same key posted while the event loop waits for input.
 void IdleInputLatency(benchmark::State& state, int /*scale*/) {
   KeyProbe probe;
@@ -237,13 +250,7 @@ void LoadCountriesInputLatency(benchmark::State& state, int scale) {
   for (auto _ : state) {
     key.Arm();
     load->trigger();
-    const std::optional<double> latency = key.Latency();
-    if (!latency) {
-      state.SkipWithError("nothing was listed");
-      break;
-    }
-    state.SetIterationTime(*latency);
-    ReturnToEventLoop();
+    if (!TimeTheKey(state, key)) break;
   }
 }
 
@@ -291,13 +298,7 @@ void TradeLoadInputLatency(benchmark::State& state, int scale) {
       if (pelorin.app.Trade()) key.Watch(Find<desk::ListBox>(pelorin.app.Trade(), "lstClubs"));
     });
     pelorin.app.LoadTradeWindow();
-    const std::optional<double> latency = key.Latency();
-    if (!latency) {
-      state.SkipWithError("nothing was listed during the load");
-      break;
-    }
-    state.SetIterationTime(*latency);
-    ReturnToEventLoop();
+    if (!TimeTheKey(state, key)) break;
     pelorin.app.CloseTradeWindow();
     Settle();
   }
