@@ -38,6 +38,17 @@ QPushButton* MakeOnlyButton(QWidget* parent, const char* name, const QString& ca
   return button;
 }
 
+BusyMarker MakeBusyMarker(QWidget* parent, const char* name, const QString& text) {
+  auto* place = new QWidget(parent);
+  Label* label = MakeLabel(place, name, text);
+  label->setFrameShape(QFrame::Box);
+  label->setAlignment(Qt::AlignCenter);
+  label->setGeometry({{0, 0}, label->sizeHint()});
+  place->setFixedSize(label->size());
+  label->hide();
+  return {place, label};
+}
+
 QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption) {
   QMenu* menu = bar->addMenu(caption);
   menu->setObjectName(QString::fromLatin1(name));

@@ -43,6 +43,17 @@ LabelType* MakeLabel(QWidget* parent, const char* name, const QString& text = {}
   return label;
 }
 
+// A busy marker that keeps its place: a bordered label of its given name,
+// sized to its text, hidden at first, in a holder of the same fixed size
+// that stays in the window's layout. Showing or hiding the label then
+// repaints its own rectangle and lays nothing out again. Put `place` in the
+// layout; show and hide `label`.
+struct BusyMarker {
+  QWidget* place;
+  Label* label;
+};
+BusyMarker MakeBusyMarker(QWidget* parent, const char* name, const QString& text);
+
 // A list box with its given name and, as accessible name, the caption of the
 // label that introduces it.
 ListBox* MakeList(QWidget* parent, bool sorted, const char* name, const QString& caption);

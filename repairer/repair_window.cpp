@@ -112,12 +112,16 @@ int RepairWindow::RepairBothFiles() {
 bool RepairWindow::RepairAndClose(gamedb::DbFile& file, std::int16_t counterStart) {
   const PassEnd end = RepairPlayerFile(file, counterStart,
                                        [this](std::int16_t left) { return ShowPlayersLeft(left); });
+  ShowLastPlayersLeft();
   gamedb::CloseDbFile(file);
   return end == PassEnd::ReachedEnd;
 }
 
 Progress RepairWindow::ShowPlayersLeft(std::int16_t playersLeft) {
-  playersLeftLabel_->SetTextAndNotify(QString::number(playersLeft));
+  // Set when the next yield repaints, so every value painted is the one of
+  // its moment; setting it at every record cost more than the repair.
+  playersLeft_ = playersLeft;
+  if (desk::FrameDue()) ShowLastPlayersLeft();
   return desk::YieldStillOpen(QPointer<RepairWindow>(this)) ? Progress::GoOn
                                                              : Progress::StopAfterThisRecord;
 }
@@ -139,6 +143,10 @@ int RepairWindow::TellNotComplete() {
 void RepairWindow::TellRefused(const gamedb::DbError& error) {
   dialogs_.Tell(this, desk::DbErrorText(error) + QLatin1Char('\n') + WhatIsDone(),
                 QStringLiteral("Repair Not Possible"), desk::MessageIcon::Warning);
+}
+
+void RepairWindow::ShowLastPlayersLeft() {
+  if (playersLeft_) playersLeftLabel_->SetTextAndNotify(QString::number(*playersLeft_));
 }
 
 void RepairWindow::End(int exitStatus) {

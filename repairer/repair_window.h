@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 #include "dialogs.h"
 #include "label.h"
@@ -44,12 +45,14 @@ class RepairWindow : public QWidget, public desk::ClosingFlag {
   int TellNotComplete();
   // Tells why a file could not be used, and what was done before.
   void TellRefused(const gamedb::DbError& error);
+  void ShowLastPlayersLeft();
   void End(int exitStatus);
 
   desk::Dialogs& dialogs_;
   bool running_ = false;
   bool firstFileRepaired_ = false;
   int exitStatus_ = 0;
+  std::optional<std::int16_t> playersLeft_;  // the counter's last value
 
   desk::Label* noticeLabel_;
   desk::Label* secondNoticeLabel_;

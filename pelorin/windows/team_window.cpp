@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <utility>
@@ -55,6 +57,21 @@ LabelType* MakeValue(QWidget* parent, const char* name, const QColor& colour = {
   return label;
 }
 
+// The team box, sized by a number of characters rather than by its entries:
+// measuring every team name at each layout of the window cost a third of its
+// Open. Its drop-down list widens to the longest name when it opens.
+class TeamBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+  void showPopup() override {
+    QAbstractItemView* list = view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) +
+                          list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth());
+    QComboBox::showPopup();
+  }
+};
+
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
   auto* row = new QHBoxLayout;
   row->addStretch(1);
@@ -78,13 +95,11 @@ void TeamWindow::CreateControls() {
   setCentralWidget(central);
 
   // The busy marker of Confirm Edit; hidden otherwise.
-  writingLabel_ = desk::MakeLabel(central, "lblTom");
-  writingLabel_->setAlignment(Qt::AlignCenter);
-  writingLabel_->setFrameShape(QFrame::Box);
-  writingLabel_->hide();
+  const desk::BusyMarker writing = desk::MakeBusyMarker(central, "lblTom", "WORKING");
+  writingLabel_ = writing.label;
 
   desk::Label* selectTeamCaption = MakeCaption(central, "lblSelectTeam", "Select a team here:");
-  teamBox_ = new QComboBox(central);
+  teamBox_ = new TeamBox(central);
   desk::Name(teamBox_, "cmbTeams", selectTeamCaption->text());
   teamBox_->setEditable(true);
   // The typed text is what the user typed: no entry is added for it, and no
@@ -92,6 +107,8 @@ void TeamWindow::CreateControls() {
   teamBox_->setInsertPolicy(QComboBox::NoInsert);
   teamBox_->setCompleter(nullptr);
   teamBox_->setMaxVisibleItems(20);
+  teamBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  teamBox_->setMinimumContentsLength(12);
   // Leaving the text field must not choose an entry whose text equals it:
   // only Enter (TeamTyped) and choosing an entry select a team.
   QObject::disconnect(teamBox_->lineEdit(), SIGNAL(editingFinished()), teamBox_, nullptr);
@@ -121,7 +138,7 @@ void TeamWindow::CreateControls() {
   columns->addWidget(frames_);
 
   auto* page = new QVBoxLayout(central);
-  page->addWidget(writingLabel_, 0, Qt::AlignHCenter);
+  page->addWidget(writing.place, 0, Qt::AlignHCenter);
   page->addLayout(columns, 1);
 
   resize(desk::Twips(5430), desk::Twips(4710));
@@ -552,8 +569,10 @@ void TeamWindow::ShowWriting(bool writing) {
   playerOrTeamButton_->setEnabled(!writing);
   backToMainMenuAction_->setEnabled(!writing);
   backToTradeAction_->setEnabled(!writing);
-  if (writing) writingLabel_->SetTextAndNotify(QStringLiteral("WORKING"));
   writingLabel_->setVisible(writing);
+  // The write does not yield: the marker is painted now, alone, so that it
+  // shows while the write runs.
+  if (writing) writingLabel_->repaint();
 }
 
 void TeamWindow::RefuseCharacters() {

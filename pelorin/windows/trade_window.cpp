@@ -57,10 +57,8 @@ void TradeWindow::CreateControls() {
   fromClubLabel_ = desk::MakeLabel(central, "lblFromClub");
   desk::Label* toCaption = desk::MakeLabel(central, "Label4", "To");
   toClubLabel_ = desk::MakeLabel(central, "lblToClub");
-  workingLabel_ = desk::MakeLabel(central, "lblWorking", "WORKING");
-  workingLabel_->setFrameShape(QFrame::Box);
-  workingLabel_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  workingLabel_->hide();
+  const desk::BusyMarker working = desk::MakeBusyMarker(central, "lblWorking", "WORKING");
+  workingLabel_ = working.label;
 
   desk::Label* playersCaption = desk::MakeLabel(central, "Label7", "Players");
   playerList_ = desk::MakeList(central, false, "lstPlayers", playersCaption->text());
@@ -91,7 +89,7 @@ void TradeWindow::CreateControls() {
     centre->addWidget(line);
   }
   centre->addStretch(1);
-  centre->addWidget(workingLabel_, 0, Qt::AlignHCenter);
+  centre->addWidget(working.place, 0, Qt::AlignHCenter);
 
   auto* right = new QVBoxLayout;
   right->addWidget(playersCaption);

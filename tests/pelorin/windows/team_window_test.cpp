@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 
 #include "about_box.h"
 #include "layout.h"
@@ -453,6 +454,43 @@ struct TextEditCase {
   bool prefilled = false;  // the answer is the box's pre-filled text
   bool refused = false;    // told that the files cannot hold a character
 };
+
+// Runs `atPaint` at every paint of a widget.
+class PaintSpy : public QObject {
+ public:
+  PaintSpy(QWidget* widget, std::function<void()> atPaint) : atPaint_(std::move(atPaint)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) atPaint_();
+    return false;
+  }
+
+ private:
+  std::function<void()> atPaint_;
+};
+
+// Confirm Edit does not yield, yet its marker shows while the record is
+// written.
+TEST_F(TeamWindowTest, ConfirmEditPaintsWorkingBeforeTheWrite) {
+  const Bytes before = File("pldata1.db1");
+  OpenTeamWindow();
+  ClickTeam("Brannvik");
+  ClickPlayer("Ekbom, Ola");
+  Type(Box("txtCaps"), "25");
+  QLabel* marker = Child<QLabel>(window, "lblTom");
+
+  std::vector<bool> paintedBeforeTheWrite;
+  PaintSpy spy(marker, [&] { paintedBeforeTheWrite.push_back(File("pldata1.db1") == before); });
+  ConfirmByKey();
+
+  ASSERT_FALSE(paintedBeforeTheWrite.empty());
+  EXPECT_TRUE(paintedBeforeTheWrite.front());
+  EXPECT_EQ(marker->text(), "WORKING");
+  EXPECT_NE(File("pldata1.db1"), before);
+}
 
 TEST_F(TeamWindowTest, TheThreeTextEdits) {
   const std::string nuls(35, '\0');
