@@ -5,6 +5,21 @@
 
 namespace desk {
 
+bool IsFileRefusal(const gamedb::DbError& error) {
+  switch (error.Kind()) {
+    case gamedb::DbErrorKind::Missing:
+    case gamedb::DbErrorKind::Link:
+    case gamedb::DbErrorKind::NotRegular:
+    case gamedb::DbErrorKind::TooLarge:
+    case gamedb::DbErrorKind::Shortened:
+    case gamedb::DbErrorKind::JournalPending:
+      return true;
+    case gamedb::DbErrorKind::Platform:
+      break;
+  }
+  return false;
+}
+
 QString DbErrorText(const gamedb::DbError& error) {
   const QString file = QFile::decodeName(error.FileName().c_str());
   const QString folder = QDir::toNativeSeparators(QFile::decodeName(error.Folder().c_str()));

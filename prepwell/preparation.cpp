@@ -50,19 +50,17 @@ void CorrectClubNames(gamedb::DbFile& playerFile) {
                             });
 }
 
-PreparationOutcome PrepareDatabase(const std::function<bool()>& beforePlayerFile,
+PreparationOutcome PrepareDatabase(const std::function<void()>& beforePlayerFile,
                                    gamedb::PlatformFiles& platform) {
   gamedb::DbFile teamFile = gamedb::OpenDbFile(gamedb::TeamFileName, platform);
   gamedb::DbFile playerFile = gamedb::OpenDbFile(gamedb::PlayerFile2, platform);
   gamedb::JournaledAction action({teamFile, playerFile});
   PreparationOutcome outcome = PreparationOutcome::TeamFileTooShort;
   if (PrepareTeamFile(teamFile) == TeamFileOutcome::Prepared) {
-    outcome = PreparationOutcome::Stopped;
-    if (beforePlayerFile()) {
-      CorrectClubNames(playerFile);
-      action.Commit();
-      outcome = PreparationOutcome::Prepared;
-    }
+    beforePlayerFile();
+    CorrectClubNames(playerFile);
+    action.Commit();
+    outcome = PreparationOutcome::Prepared;
   }
   gamedb::CloseDbFile(playerFile);
   gamedb::CloseDbFile(teamFile);

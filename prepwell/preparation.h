@@ -38,16 +38,15 @@ void MakeNewClub(gamedb::TeamRecord& record);
 // player file and writes those records back; no other record is written.
 void CorrectClubNames(gamedb::DbFile& playerFile);
 
-enum class PreparationOutcome { Prepared, TeamFileTooShort, Stopped };
+enum class PreparationOutcome { Prepared, TeamFileTooShort };
 
 // The whole preparation, tmdata.db1 then pldata2.db1, as one journaled
 // action: both files as before it or both as after it, across an error or a
 // crash. `beforePlayerFile` runs between the two (the window's text and
-// yield) and answers whether to go on. TeamFileTooShort and Stopped: nothing
-// written. Throws DbError (Missing and the layer's other refusals for either
-// file, before anything is written).
+// yield). TeamFileTooShort: nothing written. Throws DbError (Missing and the
+// layer's other refusals for either file, before anything is written).
 [[nodiscard]] PreparationOutcome PrepareDatabase(
-    const std::function<bool()>& beforePlayerFile,
+    const std::function<void()>& beforePlayerFile,
     gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles());
 
 }  // namespace prepwell

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QFont>
-#include <QPointer>
 #include <cstdlib>
 
 #include "controls.h"
@@ -68,30 +67,25 @@ void PrepareWindow::PatchClicked() {
   if (running_) return;
   running_ = true;
   // Closing is refused while running_, so the window outlives both yields
-  // and is never closing at them.
-  const QPointer<PrepareWindow> self(this);
-
+  // and the preparation always runs to its end.
   noticeLabel_->SetTextAndNotify(QStringLiteral(
       "The patch is now removing the short name for AC Milan. This will NOT affect the game in "
       "any way. The patch also adds a new team"));
-  if (!desk::YieldStillOpen(self)) return;
+  desk::YieldToEvents();
 
-  PreparationOutcome outcome = PreparationOutcome::Stopped;
+  PreparationOutcome outcome = PreparationOutcome::TeamFileTooShort;
   try {
-    outcome = PrepareDatabase([this, &self] {
+    outcome = PrepareDatabase([this] {
       secondNoticeLabel_->SetTextAndNotify(QStringLiteral(
           "Now the patch corrects the spelling of a team, this might take a while."));
-      return desk::YieldStillOpen(self);
+      desk::YieldToEvents();
     });
   } catch (const gamedb::DbError& error) {
-    // A platform failure is the guard's to show.
-    if (error.Kind() == gamedb::DbErrorKind::Platform) throw;
+    if (!desk::IsFileRefusal(error)) throw;
     TellNotPossible(desk::DbErrorText(error));
     return;
   }
   switch (outcome) {
-    case PreparationOutcome::Stopped:
-      return;  // the window is gone
     case PreparationOutcome::TeamFileTooShort:
       TellNotPossible(QStringLiteral(
           "The team file tmdata.db1 in this folder is too short for this preparation."));

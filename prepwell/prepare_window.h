@@ -11,7 +11,7 @@
 
 namespace prepwell {
 
-class PrepareWindow : public QWidget, public desk::ClosingFlag {
+class PrepareWindow : public QWidget {
   Q_OBJECT
  public:
   explicit PrepareWindow(desk::Dialogs& dialogs, QWidget* parent = nullptr);

@@ -72,8 +72,7 @@ void RepairWindow::FixClicked() {
   try {
     End(RepairBothFiles());
   } catch (const gamedb::DbError& error) {
-    // A platform failure is the guard's to show.
-    if (error.Kind() == gamedb::DbErrorKind::Platform) throw;
+    if (!desk::IsFileRefusal(error)) throw;
     TellRefused(error);
     End(EXIT_FAILURE);
   }

@@ -99,23 +99,19 @@ void PelorinApp::ShowTeamWindow() {
   ShowInFront(team_);
 }
 
-void PelorinApp::CloseTradeWindow() {
-  if (!trade_) return;
-  TradeWindow* window = trade_;
-  trade_ = nullptr;
+template <class Window>
+void PelorinApp::CloseWindow(QPointer<Window>& slot) {
+  if (!slot) return;
+  Window* window = slot;
+  slot = nullptr;
   window->MarkClosing();
   Discard(window);
   KeepAWindowReachable();
 }
 
-void PelorinApp::CloseTeamWindow() {
-  if (!team_) return;
-  TeamWindow* window = team_;
-  team_ = nullptr;
-  window->MarkClosing();
-  Discard(window);
-  KeepAWindowReachable();
-}
+void PelorinApp::CloseTradeWindow() { CloseWindow(trade_); }
+
+void PelorinApp::CloseTeamWindow() { CloseWindow(team_); }
 
 void PelorinApp::PlayerWritten(const gamedb::PlayerRef& written) {
   if (trade_) trade_->FollowWrittenPlayer(written);

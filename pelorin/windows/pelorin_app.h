@@ -74,6 +74,9 @@ class PelorinApp : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The trade or team window: forgotten, marked closing, then discarded.
+  template <class Window>
+  void CloseWindow(QPointer<Window>& slot);
   void WatchCloseControl(QWidget* window);
   void Discard(QWidget* window);
   void KeepAWindowReachable();

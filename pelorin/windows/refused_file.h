@@ -1,20 +1,18 @@
-// A database file that the layer refuses to use (missing, a link that leads
-// out of the folder, not a regular file, 2 GiB or more, cut short while open)
-// ends the action that met it as one that found nothing, and the program
-// goes on; a failure the platform reported goes on to the guard, which ends
-// the program.
+// A database file that cannot be used (desk::IsFileRefusal: refused by the
+// layer, or its folder's journal held by another live program) ends the
+// action that met it as one that found nothing, and the program goes on; a
+// failure the platform reported goes on to the guard, which ends the
+// program.
 #pragma once
 
 #include <QWidget>
 #include <utility>
 
+#include "db_errors.h"
 #include "db_file.h"
 #include "dialogs.h"
 
 namespace pelorin {
-
-// Whether the error is one of those refusals.
-[[nodiscard]] bool IsRefusedFile(const gamedb::DbError& error);
 
 // The box that tells a refusal: the file, its folder and what is wrong.
 void TellRefusedFile(QWidget* window, desk::Dialogs& dialogs, const gamedb::DbError& error);
@@ -30,7 +28,7 @@ template <class Action>
     std::forward<Action>(action)();
     return true;
   } catch (const gamedb::DbError& error) {
-    if (!IsRefusedFile(error)) throw;
+    if (!desk::IsFileRefusal(error)) throw;
     TellRefusedFile(window, dialogs, error);
     return false;
   }

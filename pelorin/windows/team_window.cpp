@@ -22,6 +22,7 @@
 #include "app_state.h"
 #include "desk.h"
 #include "dialogs.h"
+#include "listed_roster.h"
 #include "pelorin_app.h"
 #include "pictures.h"
 #include "player_edit_controls.h"
@@ -453,9 +454,7 @@ void TeamWindow::LookUpPlayer(int row) {
   });
   if (!desk::StillOpen(self) || lookup != lookups_ || !read) return;
   if (!player) {
-    app_.Dialogs().Tell(this,
-                        QStringLiteral("This player's record has changed since the roster was "
-                                       "listed.\rPlease choose the team again."),
+    app_.Dialogs().Tell(this, RecordChangedText(QStringLiteral("Please choose the team again.")),
                         QStringLiteral("Roster out of date"));
     return;
   }
@@ -544,9 +543,7 @@ void TeamWindow::ConfirmEdit() {
   ShowWriting(false);
   if (!read) return;
   if (result.outcome == EditOutcome::RecordChanged) {
-    app_.Dialogs().Tell(this,
-                        QStringLiteral("This player's record has changed since the roster was "
-                                       "listed.\rNothing was written."),
+    app_.Dialogs().Tell(this, RecordChangedText(QStringLiteral("Nothing was written.")),
                         QStringLiteral("Edit not saved"), desk::MessageIcon::Warning);
   } else if (result.outcome == EditOutcome::RecordGone) {
     app_.Dialogs().Tell(this,
@@ -557,12 +554,9 @@ void TeamWindow::ConfirmEdit() {
 }
 
 void TeamWindow::FollowWrittenPlayer(const gamedb::PlayerRef& written) {
-  for (std::size_t k = 0; k < roster_.size(); ++k) {
-    if (!gamedb::SameRecordPlace(roster_[k], written)) continue;
-    roster_[k].record = written.record;
-    rosterList_->item(static_cast<int>(k))->setText(
-        desk::FromCp1252(RosterLine(written.record)));
-  }
+  pelorin::FollowWrittenPlayer(roster_, *rosterList_, written, [](const gamedb::PlayerRef& player) {
+    return desk::FromCp1252(RosterLine(player.record));
+  });
 }
 
 void TeamWindow::ShowWriting(bool writing) {

@@ -12,6 +12,7 @@
 
 #include "app_state.h"
 #include "desk.h"
+#include "listed_roster.h"
 #include "dialogs.h"
 #include "pelorin_app.h"
 #include "player_move.h"
@@ -274,9 +275,7 @@ void TradeWindow::MovePlayer() {
     workingLabel_->hide();
     if (!read) return;
     if (moved.outcome == MoveOutcome::RecordChanged) {
-      app_.Dialogs().Tell(this,
-                          "This player's record has changed since the roster was listed.\n"
-                          "Nothing has been changed.",
+      app_.Dialogs().Tell(this, RecordChangedText(QStringLiteral("Nothing has been changed.")),
                           "Roster out of date", desk::MessageIcon::Warning);
     } else {
       app_.Dialogs().Tell(this,
@@ -374,11 +373,10 @@ void TradeWindow::AddPlayer(gamedb::PlayerRef player) {
 }
 
 void TradeWindow::FollowWrittenPlayer(const gamedb::PlayerRef& written) {
-  for (std::size_t k = 0; k < roster_.size(); ++k) {
-    if (!gamedb::SameRecordPlace(roster_[k], written)) continue;
-    roster_[k].record = written.record;
-    playerList_->item(static_cast<int>(k))->setText(EntryOf(roster_[k], wording_));
-  }
+  pelorin::FollowWrittenPlayer(roster_, *playerList_, written,
+                               [this](const gamedb::PlayerRef& player) {
+                                 return EntryOf(player, wording_);
+                               });
   if (chosenPlayer_ && gamedb::SameRecordPlace(*chosenPlayer_, written)) {
     chosenPlayer_->record = written.record;
     playerNameLabel_->SetTextAndNotify(desk::Shown(written.record.LastName()));

@@ -1,5 +1,6 @@
 // Database files Pelorin refuses: missing, a link that leads nowhere or out
-// of the folder, a FIFO or a folder in a file's place, a file of 2 GiB. Each
+// of the folder, a FIFO or a folder in a file's place, a file of 2 GiB, and
+// files another program's journal holds. Each
 // is told in a box naming the file and the folder; the action finds nothing,
 // nothing is created or written, the window is left as after an action that
 // found nothing, and Pelorin goes on.
@@ -186,6 +187,42 @@ TEST_F(RefusedFiles, TheTeamWindowsRosterLookupAndEditThatMeetAMissingFileFindNo
   window_driver::ClickRow(roster, 0);
   ExpectToldRefused(gamedb::PlayerFile1);
   EXPECT_FALSE(fs::exists(folder.Path() / gamedb::PlayerFile1));
+}
+
+TEST_F(RefusedFiles, AMoveOrAnEditThatMeetsAnotherProgramsJournalWritesNothingAndGoesOn) {
+  WriteWorld();
+  Trade();
+  auto* players = Child<desk::ListBox>(trade, "lstPlayers");
+  window_driver::DoubleClickEntry(Child<desk::ListBox>(trade, "lstClubs"), "Bury");
+  window_driver::ClickRow(players, 0);
+  window_driver::ClickEntry(Child<desk::ListBox>(trade, "lstClubs2"), "Wigan");
+  fixtures::WriteBytes(folder.Path() / gamedb::JournalFileName, {1, 2, 3});
+  const std::vector<std::string> before = Tree(folder.Path());
+  const QString told = window_driver::JournalPendingText.arg(
+                           QString::fromStdString(folder.Path().string())) +
+                       "\nNothing was changed.";
+  const auto expectToldPending = [&] {
+    ASSERT_EQ(dialogs.Calls().size(), 1u);
+    EXPECT_EQ(dialogs.Calls().front().title, "Files being changed");
+    EXPECT_EQ(dialogs.Calls().front().text, told);
+    EXPECT_FALSE(app.IsQuitting());
+    EXPECT_EQ(Tree(folder.Path()), before);
+  };
+
+  dialogs.ClearCalls();
+  QTest::mouseClick(Child<QPushButton>(trade, "cmdMove"), Qt::LeftButton);
+  expectToldPending();
+  EXPECT_FALSE(Child<QLabel>(trade, "lblWorking")->isVisible());
+  EXPECT_EQ(Child<QLabel>(trade, "lblPlayerName")->text(), "Ames");
+
+  ViewTeam("Bury");
+  window_driver::ClickRow(Child<desk::ListBox>(teamWindow, "lstPlayersTre"), 0);
+  dialogs.AnswerText("Amesbury");
+  emit Child<desk::Label>(teamWindow, "lblLastName")->doubleClicked();
+  dialogs.ClearCalls();
+  Child<QAction>(teamWindow, "mnyConfirm")->trigger();
+  expectToldPending();
+  EXPECT_TRUE(Child<QPushButton>(teamWindow, "cmdPlayerOrTeam")->isEnabled());
 }
 
 }  // namespace

@@ -634,7 +634,7 @@ TEST_P(ChangedFile, BetweenListingAndConfirmTheMoveFindsThePlayerAgainOrSaysSo) 
   if (c.changed) {
     EXPECT_EQ(call.title, "Roster out of date");
     EXPECT_EQ(call.text,
-              "This player's record has changed since the roster was listed.\n"
+              "This player's record has changed since the roster was listed.\r"
               "Nothing has been changed.");
   } else {
     EXPECT_EQ(call.title, "Player Not Found");
