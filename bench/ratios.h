@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -31,9 +32,11 @@ inline constexpr int Scales[] = {1, 10, 100};
 
 // Registers function(state, scale) as "name/scale:N" for every scale, in
 // milliseconds, with a measuring time that keeps the largest scale to one
-// iteration.
+// iteration. Returns the registered benchmarks, for options of their own.
 template <class Function>
-void RegisterScaled(const std::string& name, Function function) {
+std::vector<benchmark::internal::Benchmark*> RegisterScaled(const std::string& name,
+                                                            Function function) {
+  std::vector<benchmark::internal::Benchmark*> all;
   for (int scale : Scales) {
     benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(
         (name + "/scale:" + std::to_string(scale)).c_str(),
@@ -44,7 +47,9 @@ void RegisterScaled(const std::string& name, Function function) {
     } else {
       registered->MinTime(0.2);
     }
+    all.push_back(registered);
   }
+  return all;
 }
 
 }  // namespace bench

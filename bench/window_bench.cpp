@@ -9,14 +9,17 @@
 // repaint it leaves waiting is counted too.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -144,6 +147,89 @@ class Pelorin {
   pelorin::PelorinApp app{dialogs};
 };
 
+// ---- Input during a scan ----
+
+// The handler of a key: it notes when the key reached it. A key posted while
+// a scan runs waits for the scan's next pass of the event loop, as a key
+// from the window system does.
+class KeyProbe : public QObject {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  void Post() {
+    postedAt_ = Clock::now();
+    handledAt_.reset();
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+  }
+  // Seconds from the post to the handler; the event loop runs until then.
+  double Latency() {
+    while (!handledAt_) ReturnToEventLoop();
+    return std::chrono::duration<double>(*handledAt_ - postedAt_).count();
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::event(event);
+    handledAt_ = Clock::now();
+    return true;
+  }
+
+ private:
+  Clock::time_point postedAt_;
+  std::optional<Clock::time_point> handledAt_;
+};
+
+// Posts a key at the first entry the list gets while armed: in the middle of
+// the scan that fills it, at no particular moment of the yields' slices.
+class KeyDuringListing {
+ public:
+  void Watch(const desk::ListBox* list) {
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, &probe_, [this] {
+      if (!armed_) return;
+      armed_ = false;
+      posted_ = true;
+      probe_.Post();
+    });
+  }
+  void Arm() {
+    armed_ = true;
+    posted_ = false;
+  }
+  // The key's latency, or nothing when the list got no entry.
+  std::optional<double> Latency() {
+    armed_ = false;
+    if (!posted_) return std::nullopt;
+    return probe_.Latency();
+  }
+
+ private:
+  KeyProbe probe_;
+  bool armed_ = false;
+  bool posted_ = false;
+};
+
+// The key's latency as the iteration's time, once the operation has ended
+// and the event loop has handled what it left; false when no key was posted.
+bool TimeTheKey(benchmark::State& state, KeyDuringListing& key) {
+  const std::optional<double> latency = key.Latency();
+  if (!latency) {
+    state.SkipWithError("nothing was listed during the scan");
+    return false;
+  }
+  state.SetIterationTime(*latency);
+  ReturnToEventLoop();
+  return true;
+}
+
+// The baseline: the same key posted while the event loop waits for input.
+void IdleInputLatency(benchmark::State& state, int /*scale*/) {
+  KeyProbe probe;
+  for (auto _ : state) {
+    probe.Post();
+    state.SetIterationTime(probe.Latency());
+  }
+}
+
 // ---- Load Countries ----
 
 void LoadCountriesWindow(benchmark::State& state, int scale) {
@@ -154,6 +240,18 @@ void LoadCountriesWindow(benchmark::State& state, int scale) {
     ReturnToEventLoop();
   }
   state.counters["listed"] = Find<desk::ListBox>(pelorin.app.MainMenu(), "lstFromCountry")->count();
+}
+
+void LoadCountriesInputLatency(benchmark::State& state, int scale) {
+  Pelorin pelorin(bench::DemoWorld(scale));
+  QAction* load = Find<QAction>(pelorin.app.MainMenu(), "mnyLoadCountries");
+  KeyDuringListing key;
+  key.Watch(Find<desk::ListBox>(pelorin.app.MainMenu(), "lstFromCountry"));
+  for (auto _ : state) {
+    key.Arm();
+    load->trigger();
+    if (!TimeTheKey(state, key)) break;
+  }
 }
 
 void LoadCountriesBare(benchmark::State& state, int scale) {
@@ -187,6 +285,23 @@ void TradeLoadWindow(benchmark::State& state, int scale) {
     state.ResumeTiming();
   }
   state.counters["listed"] = listed;
+}
+
+// The key is posted at the first FROM club listed; the window is new at
+// every load, so the list is watched from the load's first yield.
+void TradeLoadInputLatency(benchmark::State& state, int scale) {
+  Pelorin pelorin(bench::DemoWorld(scale));
+  for (auto _ : state) {
+    KeyDuringListing key;
+    key.Arm();
+    QTimer::singleShot(0, [&pelorin, &key] {
+      if (pelorin.app.Trade()) key.Watch(Find<desk::ListBox>(pelorin.app.Trade(), "lstClubs"));
+    });
+    pelorin.app.LoadTradeWindow();
+    if (!TimeTheKey(state, key)) break;
+    pelorin.app.CloseTradeWindow();
+    Settle();
+  }
 }
 
 // The trade window's load without the window: both club lists in one scan.
@@ -259,7 +374,11 @@ void RestoreRecord(const PlayerRef& player) {
   CloseDbFile(file);
 }
 
-void MoveWindow(benchmark::State& state, int scale) {
+// Confirm pressed as a user presses it: by the mouse, or by the space bar
+// (a key press and release, as the window system delivers them).
+enum class Press { Mouse, Key };
+
+void MoveWindowPressed(benchmark::State& state, int scale, Press press) {
   Pelorin pelorin(bench::DemoWorldCopy(scale));
   pelorin::TradeWindow* trade = pelorin.OpenTrade();
   auto* clubs = Find<desk::ListBox>(trade, "lstClubs");
@@ -275,7 +394,11 @@ void MoveWindow(benchmark::State& state, int scale) {
     Settle();
     const int told = pelorin.dialogs.told;
     state.ResumeTiming();
-    QTest::mouseClick(confirm, Qt::LeftButton);
+    if (press == Press::Mouse) {
+      QTest::mouseClick(confirm, Qt::LeftButton);
+    } else {
+      QTest::keyClick(confirm, Qt::Key_Space);
+    }
     ReturnToEventLoop();
     state.PauseTiming();
     RestoreRecord(moved);
@@ -285,6 +408,14 @@ void MoveWindow(benchmark::State& state, int scale) {
       break;
     }
   }
+}
+
+void MoveWindow(benchmark::State& state, int scale) {
+  MoveWindowPressed(state, scale, Press::Mouse);
+}
+
+void MoveByKeyWindow(benchmark::State& state, int scale) {
+  MoveWindowPressed(state, scale, Press::Key);
 }
 
 void MoveBare(benchmark::State& state, int scale) {
@@ -541,6 +672,20 @@ const bool registered = [] {
       bench::RegisterScaled(name + " bare+yield", operation.yielding);
       bench::CompareTo(name + " bare+yield", name + " bare");
     }
+  }
+  bench::RegisterScaled("Move by key window", MoveByKeyWindow);
+  bench::CompareTo("Move by key window", "Move bare");
+  // Input during a scan, from its post to its handler.
+  const auto manualTime = [](const std::vector<benchmark::internal::Benchmark*>& all) {
+    for (benchmark::internal::Benchmark* latency : all) latency->UseManualTime();
+  };
+  manualTime(bench::RegisterScaled("Idle input latency", IdleInputLatency));
+  using Run = void (*)(benchmark::State&, int);
+  for (const auto& [name, latency] :
+       {std::pair<std::string, Run>{"LoadCountries input latency", LoadCountriesInputLatency},
+        std::pair<std::string, Run>{"TradeLoad input latency", TradeLoadInputLatency}}) {
+    manualTime(bench::RegisterScaled(name, latency));
+    bench::CompareTo(name, "Idle input latency");
   }
   return true;
 }();

@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string CurrentFolder() {
+// The folder an error names: the one given, or else the current directory.
+std::string FolderNamed(const std::string& folder) {
+  if (!folder.empty()) return folder;
   std::error_code error;
   return fs::current_path(error).string();
 }
@@ -81,30 +83,36 @@ int NearestErrorCode(DbErrorKind kind, PathKind found) {
 
 }  // namespace
 
-DbError::DbError(std::string fileName, int error)
+DbError::DbError(std::string fileName, int error, const std::string& folder)
     : std::runtime_error(fileName + ": " + PlatformErrorText(error)),
       kind_(DbErrorKind::Platform),
       fileName_(std::move(fileName)),
-      folder_(CurrentFolder()),
+      folder_(FolderNamed(folder)),
       platformText_(PlatformErrorText(error)),
       error_(error),
       found_(PathKind::Regular) {}
 
-DbError::DbError(DbErrorKind kind, std::string fileName, PathKind found)
+DbError::DbError(DbErrorKind kind, std::string fileName, PathKind found,
+                 const std::string& folder)
     : std::runtime_error(fileName + ": " + RefusalText(kind, found)),
       kind_(kind),
       fileName_(std::move(fileName)),
-      folder_(CurrentFolder()),
+      folder_(FolderNamed(folder)),
       platformText_(RefusalText(kind, found)),
       error_(NearestErrorCode(kind, found)),
       found_(found) {}
 
 DbFile::DbFile(PlatformFiles& files, std::string name, int handle, std::int64_t length)
-    : files_(&files), name_(std::move(name)), handle_(handle), length_(length) {}
+    : files_(&files),
+      name_(std::move(name)),
+      folder_(files.Folder()),
+      handle_(handle),
+      length_(length) {}
 
 DbFile::DbFile(DbFile&& other) noexcept
     : files_(other.files_),
       name_(std::move(other.name_)),
+      folder_(std::move(other.folder_)),
       handle_(std::exchange(other.handle_, -1)),
       length_(other.length_),
       written_(other.written_) {}
@@ -115,7 +123,7 @@ DbFile::~DbFile() {
 
 PathKind KindOf(const std::string& name, PlatformFiles& files) {
   const CallResult kind = Retrying([&] { return files.KindOf(name); });
-  if (kind.value < 0) throw DbError(name, kind.error);
+  if (kind.value < 0) throw DbError(name, kind.error, files.Folder());
   return static_cast<PathKind>(kind.value);
 }
 
@@ -128,20 +136,26 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   });
 }
 
-// The name of the file of the current directory to open for a bare name, and
-// what bears it: the name itself when something does, else the first (in
-// name order) whose name differs only in case; Missing when neither exists.
+// The folder of `files` as a path to list and resolve.
+fs::path FolderPath(const PlatformFiles& files) {
+  const std::string folder = files.Folder();
+  return folder.empty() ? fs::path(".") : fs::path(folder);
+}
+
+// The name of the file of the folder to open for a bare name, and what bears
+// it: the name itself when something does, else the first (in name order)
+// whose name differs only in case; Missing when neither exists.
 std::string ResolveName(std::string_view bareName, PlatformFiles& files, PathKind& kind) {
   const std::string exact{bareName};
   kind = KindOf(exact, files);
   if (kind != PathKind::Missing) return exact;
   std::error_code error;
   std::string found;
-  for (const auto& entry : fs::directory_iterator(".", error)) {
+  for (const auto& entry : fs::directory_iterator(FolderPath(files), error)) {
     const std::string name = entry.path().filename().string();
     if (EqualIgnoringAsciiCase(name, bareName) && (found.empty() || name < found)) found = name;
   }
-  if (found.empty()) throw DbError(DbErrorKind::Missing, exact);
+  if (found.empty()) throw DbError(DbErrorKind::Missing, exact, PathKind::Regular, files.Folder());
   kind = KindOf(found, files);
   return found;
 }
@@ -153,17 +167,19 @@ std::string CheckedPath(const std::string& name, PathKind kind, PlatformFiles& f
   if (kind == PathKind::Regular) return name;
   if (kind != PathKind::SymbolicLink) {
     throw DbError(kind == PathKind::Missing ? DbErrorKind::Missing : DbErrorKind::NotRegular,
-                  name, kind);
+                  name, kind, files.Folder());
   }
   std::error_code targetError;
   std::error_code folderError;
-  const fs::path target = fs::canonical(name, targetError);
-  const fs::path folder = fs::canonical(".", folderError);
+  const fs::path target = fs::canonical(FolderPath(files) / name, targetError);
+  const fs::path folder = fs::canonical(FolderPath(files), folderError);
   if (targetError || folderError || target.parent_path() != folder) {
-    throw DbError(DbErrorKind::Link, name, kind);
+    throw DbError(DbErrorKind::Link, name, kind, files.Folder());
   }
   const PathKind targetKind = KindOf(target.string(), files);
-  if (targetKind != PathKind::Regular) throw DbError(DbErrorKind::NotRegular, name, targetKind);
+  if (targetKind != PathKind::Regular) {
+    throw DbError(DbErrorKind::NotRegular, name, targetKind, files.Folder());
+  }
   return target.string();
 }
 
@@ -180,18 +196,20 @@ DbFile OpenDbFile(std::string_view bareName, PlatformFiles& files) {
   const std::string name = ResolveName(bareName, files, kind);
   const std::string path = CheckedPath(name, kind, files);
   const CallResult opened = Retrying([&] { return files.Open(path); });
-  if (opened.value < 0) throw DbError(name, opened.error);
+  if (opened.value < 0) throw DbError(name, opened.error, files.Folder());
   DbFile file(files, name, static_cast<int>(opened.value), 0);
   const CallResult size = Retrying([&] { return files.Size(file.handle_); });
-  if (size.value < 0) throw DbError(name, size.error);  // the destructor closes it
-  if (size.value >= MaxFileLength) throw DbError(DbErrorKind::TooLarge, name);
+  if (size.value < 0) throw DbError(name, size.error, file.folder_);  // the destructor closes it
+  if (size.value >= MaxFileLength) {
+    throw DbError(DbErrorKind::TooLarge, name, PathKind::Regular, file.folder_);
+  }
   file.length_ = size.value;
   return file;
 }
 
 void FlushDbFile(DbFile& file) {
   const CallResult flushed = Retrying([&] { return file.files_->Flush(file.handle_); });
-  if (flushed.value < 0) throw DbError(file.name_, flushed.error);
+  if (flushed.value < 0) throw DbError(file.name_, flushed.error, file.folder_);
 }
 
 LockState LockExclusive(DbFile& file) {
@@ -208,9 +226,19 @@ void CloseDbFile(DbFile& file) {
   // A close interrupted on this platform has still closed the handle: never
   // retry it, and, the writes being flushed already, nothing was lost.
   const CallResult closed = file.files_->Close(handle);
-  if (flushed.value < 0) throw DbError(file.name_, flushed.error);
-  if (closed.value < 0 && closed.error != EINTR) throw DbError(file.name_, closed.error);
+  if (flushed.value < 0) throw DbError(file.name_, flushed.error, file.folder_);
+  if (closed.value < 0 && closed.error != EINTR) {
+    throw DbError(file.name_, closed.error, file.folder_);
+  }
 }
+
+namespace {
+
+DbError Shortened(const DbFile& file) {
+  return DbError(DbErrorKind::Shortened, file.Name(), PathKind::Regular, file.Folder());
+}
+
+}  // namespace
 
 void ReadWholeAt(DbFile& file, std::int64_t offset, std::span<std::uint8_t> bytes) {
   std::size_t done = 0;
@@ -219,8 +247,8 @@ void ReadWholeAt(DbFile& file, std::int64_t offset, std::span<std::uint8_t> byte
       return file.files_->ReadAt(file.handle_, bytes.data() + done, bytes.size() - done,
                                  offset + static_cast<std::int64_t>(done));
     });
-    if (read.value < 0) throw DbError(file.name_, read.error);
-    if (read.value == 0) throw DbError(DbErrorKind::Shortened, file.name_);
+    if (read.value < 0) throw DbError(file.name_, read.error, file.folder_);
+    if (read.value == 0) throw Shortened(file);
     done += static_cast<std::size_t>(read.value);
   }
 }
@@ -233,8 +261,8 @@ bool ReadRecordAt(DbFile& file, Position position, std::span<std::uint8_t> recor
 
 void WriteWholeAt(DbFile& file, std::int64_t offset, std::span<const std::uint8_t> bytes) {
   const CallResult size = Retrying([&] { return file.files_->Size(file.handle_); });
-  if (size.value < 0) throw DbError(file.name_, size.error);
-  if (size.value < file.length_) throw DbError(DbErrorKind::Shortened, file.name_);
+  if (size.value < 0) throw DbError(file.name_, size.error, file.folder_);
+  if (size.value < file.length_) throw Shortened(file);
   file.written_ = true;
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -242,8 +270,8 @@ void WriteWholeAt(DbFile& file, std::int64_t offset, std::span<const std::uint8_
       return file.files_->WriteAt(file.handle_, bytes.data() + done, bytes.size() - done,
                                   offset + static_cast<std::int64_t>(done));
     });
-    if (written.value < 0) throw DbError(file.name_, written.error);
-    if (written.value == 0) throw DbError(file.name_, EIO);  // no progress: never spin
+    if (written.value < 0) throw DbError(file.name_, written.error, file.folder_);
+    if (written.value == 0) throw DbError(file.name_, EIO, file.folder_);  // no progress: never spin
     done += static_cast<std::size_t>(written.value);
   }
 }

@@ -32,10 +32,12 @@ enum class DbErrorKind {
 // for in, and why. The layer never shows it; the program does.
 class DbError : public std::runtime_error {
  public:
-  // A failure the platform reported, with its errno value.
-  DbError(std::string fileName, int error);
+  // A failure the platform reported, with its errno value. An empty folder
+  // is the current directory.
+  DbError(std::string fileName, int error, const std::string& folder = {});
   // One of the layer's refusals (any kind but Platform).
-  DbError(DbErrorKind kind, std::string fileName, PathKind found = PathKind::Regular);
+  DbError(DbErrorKind kind, std::string fileName, PathKind found = PathKind::Regular,
+          const std::string& folder = {});
 
   [[nodiscard]] DbErrorKind Kind() const { return kind_; }
   [[nodiscard]] const std::string& FileName() const { return fileName_; }
@@ -76,6 +78,8 @@ class DbFile {
   ~DbFile();
 
   [[nodiscard]] const std::string& Name() const { return name_; }
+  // The folder it was opened in, absolute; empty for the current directory.
+  [[nodiscard]] const std::string& Folder() const { return folder_; }
   [[nodiscard]] std::int64_t Length() const { return length_; }
   [[nodiscard]] bool IsOpen() const { return handle_ >= 0; }
 
@@ -92,19 +96,21 @@ class DbFile {
 
   PlatformFiles* files_;
   std::string name_;
+  std::string folder_;
   int handle_;
   std::int64_t length_;
   bool written_ = false;  // only a file written through needs a flush to disk
   JournaledAction* action_ = nullptr;  // holds the writes until it commits
 };
 
-// Opens a file of the current directory by its bare name, for reading and
-// writing. A file whose name differs only in case is opened when there is no
-// exact match (a game folder copied from a platform that ignores case).
-// Never creates and never truncates. Throws DbError: Missing when neither
-// exists; Link for a symbolic link that dangles or leads out of the folder
-// (one to a file of the folder is followed); NotRegular for anything but a
-// regular file; TooLarge from MaxFileLength on; Platform for the rest.
+// Opens a file of the folder of `files` (the current directory unless they
+// are FolderFiles) by its bare name, for reading and writing. A file whose
+// name differs only in case is opened when there is no exact match (a game
+// folder copied from a platform that ignores case). Never creates and never
+// truncates. Throws DbError: Missing when neither exists; Link for a symbolic
+// link that dangles or leads out of the folder (one to a file of the folder
+// is followed); NotRegular for anything but a regular file; TooLarge from
+// MaxFileLength on; Platform for the rest.
 [[nodiscard]] DbFile OpenDbFile(std::string_view bareName,
                                 PlatformFiles& files = RealPlatformFiles());
 

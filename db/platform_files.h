@@ -65,10 +65,48 @@ class PlatformFiles {
   // handle's attempt meanwhile answers HeldByAnother, whatever process made
   // it, and a process that ends releases its locks.
   virtual CallResult LockExclusive(int handle) = 0;
+  // The folder in which relative paths are taken, absolute; empty for the
+  // current directory.
+  [[nodiscard]] virtual std::string Folder() const { return {}; }
 };
 
 // The operating system's calls. Stateless, so one instance serves everyone.
 [[nodiscard]] PlatformFiles& RealPlatformFiles();
+
+// The calls of `files` with every relative path taken in one folder instead
+// of the current directory, so that an action works on the folder its
+// records were read from whatever the current directory has become. An
+// action's journal, made through the same calls, lies in that folder too.
+// An empty folder is the current directory.
+class FolderFiles final : public PlatformFiles {
+ public:
+  explicit FolderFiles(const std::string& folder, PlatformFiles& files = RealPlatformFiles());
+  CallResult Open(const std::string& path) override { return files_.Open(In(path)); }
+  CallResult Create(const std::string& path) override { return files_.Create(In(path)); }
+  CallResult Size(int handle) override { return files_.Size(handle); }
+  CallResult ReadAt(int handle, void* buffer, std::size_t n, std::int64_t offset) override {
+    return files_.ReadAt(handle, buffer, n, offset);
+  }
+  CallResult WriteAt(int handle, const void* buffer, std::size_t n,
+                     std::int64_t offset) override {
+    return files_.WriteAt(handle, buffer, n, offset);
+  }
+  CallResult Flush(int handle) override { return files_.Flush(handle); }
+  CallResult Close(int handle) override { return files_.Close(handle); }
+  CallResult Remove(const std::string& path) override { return files_.Remove(In(path)); }
+  CallResult FlushFolder(const std::string& path) override {
+    return files_.FlushFolder(In(path));
+  }
+  CallResult KindOf(const std::string& path) override { return files_.KindOf(In(path)); }
+  CallResult LockExclusive(int handle) override { return files_.LockExclusive(handle); }
+  [[nodiscard]] std::string Folder() const override { return folder_; }
+
+ private:
+  [[nodiscard]] std::string In(const std::string& path) const;
+
+  std::string folder_;
+  PlatformFiles& files_;
+};
 
 // The platform's own text for an errno value.
 [[nodiscard]] std::string PlatformErrorText(int error);

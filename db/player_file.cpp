@@ -2,6 +2,10 @@
 
 namespace gamedb {
 
+bool SameRecordPlace(const PlayerRef& a, const PlayerRef& b) {
+  return a.folder == b.folder && a.file == b.file && a.position == b.position;
+}
+
 PlayerFilePair PlayerFileOrder(std::string_view fromCountry) {
   if (PrefixEqual(fromCountry, "England", 7) || PrefixEqual(fromCountry, "Scotland", 8)) {
     return {PlayerFile1, PlayerFile2};
@@ -33,17 +37,24 @@ bool SamePlayer(const PlayerRecord& a, const PlayerRecord& b) {
          a.RawView(player_field::FirstName) == b.RawView(player_field::FirstName);
 }
 
+bool SamePlayerAtSameClub(const PlayerRecord& a, const PlayerRecord& b) {
+  return SamePlayer(a, b) && a.RawView(player_field::Club) == b.RawView(player_field::Club);
+}
+
 std::vector<PlayerRef> ListClubPlayers(const PlayerFilePair& files, std::string_view key,
                                        std::size_t n, PlatformFiles& platform,
                                        const ListHook<PlayerRef>& onRecord) {
   std::vector<PlayerRef> players;
+  const std::string folder = platform.Folder();
   for (const std::string& name : {files.first, files.second}) {
     if (name.empty()) continue;
     DbFile file = OpenDbFile(name, platform);
     const ScanResult result =
         ScanPlayers(file, PlayerFirstPosition, [&](const PlayerRecord& record, Position p) {
           const PlayerRef* taken = nullptr;
-          if (ClubMatches(record, key, n)) taken = &players.emplace_back(PlayerRef{name, p, record});
+          if (ClubMatches(record, key, n)) {
+            taken = &players.emplace_back(PlayerRef{name, p, record, folder});
+          }
           return GoesOn(onRecord, taken) ? ScanStep::Next : ScanStep::Stop;
         });
     CloseDbFile(file);
@@ -55,13 +66,14 @@ std::vector<PlayerRef> ListClubPlayers(const PlayerFilePair& files, std::string_
 void FindPlayersByName(std::string_view text,
                        const std::function<SearchStep(const PlayerRef&)>& visit,
                        PlatformFiles& platform) {
+  const std::string folder = platform.Folder();
   for (const char* name : {PlayerFile1, PlayerFile2}) {
     DbFile file = OpenDbFile(name, platform);
     const ScanResult result =
         ScanPlayers(file, PlayerFirstPosition, [&](const PlayerRecord& record, Position p) {
           if (!NameMatches(record, text)) return ScanStep::Next;
-          return visit(PlayerRef{name, p, record}) == SearchStep::Stop ? ScanStep::Stop
-                                                                        : ScanStep::Next;
+          return visit(PlayerRef{name, p, record, folder}) == SearchStep::Stop ? ScanStep::Stop
+                                                                                : ScanStep::Next;
         });
     CloseDbFile(file);
     if (result.outcome == ScanOutcome::StoppedAt) return;

@@ -48,7 +48,13 @@ struct PlayerRef {
   std::string file;  // the bare file name it was read from
   Position position;
   PlayerRecord record;
+  // The folder of that file, absolute, as the listing's files gave it; empty
+  // for the current directory. Reads and writes for the player go there.
+  std::string folder{};
 };
+
+// Both were read from the same record: the same folder, file and position.
+[[nodiscard]] bool SameRecordPlace(const PlayerRef& a, const PlayerRef& b);
 
 // Which player file is searched first for a FROM country.
 struct PlayerFilePair {
@@ -80,6 +86,10 @@ ScanResult ScanPlayers(DbFile& file, Position start, Visitor&& visit) {
 [[nodiscard]] bool NameMatches(const PlayerRecord& record, std::string_view text);
 // The same player: LastName and FirstName equal in all their characters.
 [[nodiscard]] bool SamePlayer(const PlayerRecord& a, const PlayerRecord& b);
+// The same player at the same club: SamePlayer, and Club equal in all its
+// characters. A record a window showed may be written over only while it
+// still holds this much of what was shown.
+[[nodiscard]] bool SamePlayerAtSameClub(const PlayerRecord& a, const PlayerRecord& b);
 
 // The players of a club, those whose Club and the key agree over n
 // characters: those of the first file in file order, then those of the

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QKeySequence>
+#include <QPalette>
 #include <QRect>
 #include <QString>
 
@@ -42,14 +43,25 @@ LabelType* MakeLabel(QWidget* parent, const char* name, const QString& text = {}
   return label;
 }
 
+// A busy marker that keeps its place: a bordered label of its given name,
+// sized to its text, hidden at first, in a holder of the same fixed size
+// that stays in the window's layout. Showing or hiding the label then
+// repaints its own rectangle and lays nothing out again. Put `place` in the
+// layout; show and hide `label`.
+struct BusyMarker {
+  QWidget* place;
+  Label* label;
+};
+BusyMarker MakeBusyMarker(QWidget* parent, const char* name, const QString& text);
+
 // A list box with its given name and, as accessible name, the caption of the
 // label that introduces it.
 ListBox* MakeList(QWidget* parent, bool sorted, const char* name, const QString& caption);
 
-// A push button with its given name.
+// A push button with its given name; Enter presses it as well as Space
+// once it has the focus.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption);
-// The one button of a small window, at its place in twips, with the focus;
-// Enter presses it as well as Space.
+// The one button of a small window, at its place in twips, with the focus.
 QPushButton* MakeOnlyButton(QWidget* parent, const char* name, const QString& caption,
                             const QRect& placeInTwips);
 
@@ -57,6 +69,15 @@ QPushButton* MakeOnlyButton(QWidget* parent, const char* name, const QString& ca
 QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption);
 QAction* AddAction(QMenu* menu, const char* name, const QString& caption,
                    const QKeySequence& shortcut = {});
+
+// The contrast of two colours as WCAG 2 measures it, from their relative
+// luminance: 1 (the same) to 21 (black on white).
+[[nodiscard]] double ContrastRatio(const QColor& a, const QColor& b);
+// A text colour for the window the palette belongs to: as given on a light
+// palette; on a dark one (its text lighter than its window), a lighter tone
+// of the same hue that stands out from the window by 4.5:1, the least WCAG
+// asks of body text.
+[[nodiscard]] QColor ReadableTextColour(const QColor& given, const QPalette& palette);
 
 // The look of a control's text.
 void SetTextColour(QWidget* control, const QColor& colour);

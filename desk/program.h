@@ -13,6 +13,7 @@ namespace desk {
 
 struct ProgramInfo {
   QString name = {};             // applicationName: the title of the error box
+  QString description = {};      // the line under the usage in --help
   QString desktopFileName = {};  // ties the windows to a launcher and its icon; empty: none
   // The program ends when its last window closes; otherwise only when the
   // program ends the event loop itself (QCoreApplication::exit).
@@ -24,8 +25,10 @@ struct ProgramInfo {
 using FirstWindow = std::function<std::unique_ptr<QObject>(Dialogs& dialogs)>;
 
 // Qt's own event dispatcher, the guarded application, the real boxes, the
-// program's names and quit policy, the start-up probe; then the first
-// window and the event loop. Returns the program's exit status.
+// program's names and quit policy, the start-up probe, the command line
+// (--help, --version, nothing else), the recovery of the current folder
+// (desk::RecoverAndTell); then the first window and the event
+// loop. Returns the program's exit status.
 int RunProgram(int& argc, char** argv, const ProgramInfo& info, const FirstWindow& firstWindow);
 
 }  // namespace desk

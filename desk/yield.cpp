@@ -11,6 +11,7 @@
 #include <QtGlobal>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -19,11 +20,15 @@ namespace desk {
 
 namespace {
 
-// Repaints during yields, at most one per frame. A yield processes every
-// waiting event, input first of all; but an operation that changes a label
+using Clock = std::chrono::steady_clock;
+
+YieldPacing pacing = DesktopPacing;
+
+// Repaints during yields, at most one per frame. A yield's pass of the loop
+// processes every waiting event, input first of all; but an operation that changes a label
 // or a list at every record would otherwise also lay out, repaint and flush
 // the window at every record, which costs far more than the scan (under a
-// real X server, about a second for a few thousand records). So at a yield
+// real X server, about a second for a few thousand records). So at a pass
 // less than a frame after the last repaint:
 // - a window's repaint request is held back, and the window is repainted,
 //   with everything that changed meanwhile, when the frame is over or as
@@ -55,6 +60,9 @@ class FrameThrottle : public QObject {
   }
 
   void Yield() {
+    // Most yields of a scan come well within a slice of the last pass: they
+    // cost this clock read and nothing else.
+    if (Clock::now() < nextPass_) return;
     ++yields_;
     ++depth_;
     struct Leave {
@@ -62,6 +70,13 @@ class FrameThrottle : public QObject {
       ~Leave() { --depth; }
     } leave{depth_};
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // From the pass's end, so that a long pass (a repaint) is not followed
+    // by another at once.
+    nextPass_ = Clock::now() + pacing.slice;
+  }
+
+  [[nodiscard]] bool FrameDue() const {
+    return Clock::now() >= nextPass_ && (!frame_.isValid() || frame_.elapsed() >= FrameLength());
   }
 
  protected:
@@ -80,7 +95,7 @@ class FrameThrottle : public QObject {
   }
 
  private:
-  static constexpr qint64 kFrameMilliseconds = 16;
+  static qint64 FrameLength() { return pacing.frame.count(); }
 
   // Whether a list view's timer may run at this yield: at the yield where
   // the view first asked in this frame, for every timer it has.
@@ -103,14 +118,14 @@ class FrameThrottle : public QObject {
   // Whether this yield may lay out and repaint: the one that starts a frame
   // does, for every window.
   bool FrameOpen() {
-    if (!frame_.isValid() || frame_.elapsed() >= kFrameMilliseconds) StartFrame();
+    if (!frame_.isValid() || frame_.elapsed() >= FrameLength()) StartFrame();
     return frameYield_ == yields_;
   }
 
   void Hold(QWidget* window) {
     if (std::find(held_.begin(), held_.end(), window) == held_.end()) held_.emplace_back(window);
     if (!frameEnd_.isActive()) {
-      frameEnd_.start(static_cast<int>(std::max<qint64>(0, kFrameMilliseconds - frame_.elapsed())));
+      frameEnd_.start(static_cast<int>(std::max<qint64>(0, FrameLength() - frame_.elapsed())));
     }
   }
 
@@ -129,8 +144,9 @@ class FrameThrottle : public QObject {
     repainting_ = false;
   }
 
-  int depth_ = 0;             // yields in progress, nested ones included
-  std::uint64_t yields_ = 0;  // yields started so far
+  Clock::time_point nextPass_ = Clock::time_point::min();
+  int depth_ = 0;             // passes in progress, nested ones included
+  std::uint64_t yields_ = 0;  // passes started so far
   std::uint64_t frameYield_ = 0;
   QElapsedTimer frame_;  // since the last repaint at a yield
   std::vector<QPointer<QWidget>> held_;
@@ -148,6 +164,24 @@ void UseQtEventDispatcher() {
   if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
 }
 
-void YieldToEvents() { FrameThrottle::Instance().Yield(); }
+namespace {
+
+std::function<void()>& YieldHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetYieldHook(std::function<void()> hook) { YieldHook() = std::move(hook); }
+
+void SetYieldPacing(YieldPacing newPacing) { pacing = newPacing; }
+
+void YieldToEvents() {
+  if (const std::function<void()>& hook = YieldHook()) hook();
+  FrameThrottle::Instance().Yield();
+}
+
+bool FrameDue() { return FrameThrottle::Instance().FrameDue(); }
 
 }  // namespace desk

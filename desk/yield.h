@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
+#include <chrono>
 
 namespace desk {
 
@@ -14,12 +16,40 @@ namespace desk {
 // dialog). A QT_NO_GLIB the user has set already is left as it is.
 void UseQtEventDispatcher();
 
+// How often yields run the event loop, and how often windows repaint during
+// yields. One pass of the loop costs about a microsecond, as much as reading
+// a record; a yield less than a slice after the last pass costs only a clock
+// read, and what waits is taken at the first yield after the slice.
+struct YieldPacing {
+  std::chrono::microseconds slice;
+  std::chrono::milliseconds frame;
+};
+// Input answered within a slice (well within 2 ms), one repaint per frame.
+inline constexpr YieldPacing DesktopPacing{std::chrono::microseconds{500},
+                                           std::chrono::milliseconds{16}};
+// Every yield runs the loop and repaints: for tests that post an event and
+// expect the very next yield to take it.
+inline constexpr YieldPacing EveryYieldPacing{std::chrono::microseconds{0},
+                                              std::chrono::milliseconds{0}};
+void SetYieldPacing(YieldPacing pacing);
+
 // Lets the event loop process what is waiting: input, timers, repaints.
 // After it an operation must check that its window still exists
-// (YieldStillOpen). Input is taken at every yield; a window repaints at most
-// once per frame (16 ms) during yields, and always once more when the
-// operation has ended.
+// (YieldStillOpen). What waits is taken within a slice; a window repaints at
+// most once per frame during yields, and always once more when the operation
+// has ended.
 void YieldToEvents();
+
+// For tests: called at the start of every yield, before the waiting events
+// are processed, as the place where a user's action lands during the yield.
+// An empty function removes it.
+void SetYieldHook(std::function<void()> hook);
+
+// Whether the next yield repaints: a window changed now shows at that yield.
+// A counter that changes at every record sets its text only when a frame is
+// due, and once more at its end: it still shows every value a person could
+// see, at a fraction of the cost.
+[[nodiscard]] bool FrameDue();
 
 // Set once a window is being closed; an operation paused in a yield stops
 // when it sees it.

@@ -7,7 +7,12 @@
 
 int main(int argc, char** argv) {
   return desk::RunProgram(argc, argv, {.name = QStringLiteral("Pelorin"),
-                                       .desktopFileName = QStringLiteral("pelorin")},
+                                       .description = QStringLiteral(
+                                           "Moves players between clubs, shows teams and "
+                                           "edits players of the Garvo game in the current "
+                                           "folder."),
+                                       .desktopFileName =
+                                           QStringLiteral("io.github.pelorin.Pelorin")},
                           [](desk::Dialogs& dialogs) {
                             auto pelorin = std::make_unique<pelorin::PelorinApp>(dialogs);
                             pelorin->Start();

@@ -8,7 +8,10 @@
 int main(int argc, char** argv) {
   // The window ends the program itself, with its own status, when it closes.
   return desk::RunProgram(
-      argc, argv, {.name = QStringLiteral("Prepwell"), .quitOnLastWindowClosed = false},
+      argc, argv, {.name = QStringLiteral("Prepwell"),
+       .description = QStringLiteral(
+           "Prepares the database of the Garvo game in the current folder, once."),
+       .quitOnLastWindowClosed = false},
       [](desk::Dialogs& dialogs) {
         auto window = std::make_unique<prepwell::PrepareWindow>(dialogs);
         QObject::connect(window.get(), &prepwell::PrepareWindow::finished,

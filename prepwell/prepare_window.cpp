@@ -3,10 +3,10 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QFont>
-#include <QPointer>
 #include <cstdlib>
 
 #include "controls.h"
+#include "db_errors.h"
 #include "gamedb.h"
 #include "preparation.h"
 #include "twips_label.h"
@@ -67,39 +67,41 @@ void PrepareWindow::PatchClicked() {
   if (running_) return;
   running_ = true;
   // Closing is refused while running_, so the window outlives both yields
-  // and is never closing at them.
-  const QPointer<PrepareWindow> self(this);
-
+  // and the preparation always runs to its end.
   noticeLabel_->SetTextAndNotify(QStringLiteral(
       "The patch is now removing the short name for AC Milan. This will NOT affect the game in "
       "any way. The patch also adds a new team"));
-  if (!desk::YieldStillOpen(self)) return;
+  desk::YieldToEvents();
 
-  gamedb::DbFile teamFile = gamedb::OpenDbFile(gamedb::TeamFileName);
-  const TeamFileOutcome outcome = PrepareTeamFile(teamFile);
-  gamedb::CloseDbFile(teamFile);
-  if (outcome == TeamFileOutcome::TooShort) {
-    dialogs_.Tell(this,
-                  QStringLiteral("The team file tmdata.db1 in this folder is missing or too short "
-                                 "for this preparation.\nNothing was changed."),
-                  QStringLiteral("Patching Not Possible"), desk::MessageIcon::Warning);
-    End(EXIT_FAILURE);
+  PreparationOutcome outcome = PreparationOutcome::TeamFileTooShort;
+  try {
+    outcome = PrepareDatabase([this] {
+      secondNoticeLabel_->SetTextAndNotify(QStringLiteral(
+          "Now the patch corrects the spelling of a team, this might take a while."));
+      desk::YieldToEvents();
+    });
+  } catch (const gamedb::DbError& error) {
+    if (!desk::IsFileRefusal(error)) throw;
+    TellNotPossible(desk::DbErrorText(error));
     return;
   }
-
-  gamedb::DbFile playerFile = gamedb::OpenDbFile(gamedb::PlayerFile2);
-  secondNoticeLabel_->SetTextAndNotify(
-      QStringLiteral("Now the patch corrects the spelling of a team, this might take a while."));
-  if (!desk::YieldStillOpen(self)) {
-    gamedb::CloseDbFile(playerFile);
-    return;
+  switch (outcome) {
+    case PreparationOutcome::TeamFileTooShort:
+      TellNotPossible(QStringLiteral(
+          "The team file tmdata.db1 in this folder is too short for this preparation."));
+      return;
+    case PreparationOutcome::Prepared:
+      break;
   }
-  CorrectClubNames(playerFile);
-  gamedb::CloseDbFile(playerFile);
-
   dialogs_.Tell(this, QStringLiteral("The files have been prepared \nfor use with the Pelorin."),
                 QStringLiteral("Patching Completed"), desk::MessageIcon::Information);
   End(EXIT_SUCCESS);
+}
+
+void PrepareWindow::TellNotPossible(const QString& why) {
+  dialogs_.Tell(this, why + QStringLiteral("\nNothing was changed."),
+                QStringLiteral("Patching Not Possible"), desk::MessageIcon::Warning);
+  End(EXIT_FAILURE);
 }
 
 void PrepareWindow::End(int exitStatus) {

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 #include <QProcess>
@@ -172,6 +173,13 @@ void PicturePelorin(const Camera& camera, RefusingDialogs& dialogs) {
   ClickEntry(Child<desk::ListBox>(menu, "lstFromCountry"), QString::fromUtf8(FromCountry));
   ClickEntry(Child<desk::ListBox>(menu, "lstCountry2"), QString::fromUtf8(ToCountry));
   Child<QPushButton>(menu, "cmdTrade")->setFocus();
+  // The status line names the world's temporary folder, which differs from
+  // run to run: once it is seen to be right, the picture shows a fixed name.
+  auto* folderLine = Child<QLabel>(menu, "lblGameFolder");
+  if (!folderLine->text().endsWith(QDir::toNativeSeparators(QDir::currentPath()))) {
+    Fail(QStringLiteral("the status line shows \"%1\"").arg(folderLine->text()));
+  }
+  folderLine->setText(QStringLiteral("Game folder: /home/user/garvo"));
   camera.Take(menu, "main-menu");
 
   QTest::mouseClick(Child<QPushButton>(menu, "cmdTrade"), Qt::LeftButton);

@@ -1,5 +1,8 @@
 #include "app_state.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "gamedb.h"
 
 namespace pelorin {
@@ -10,6 +13,15 @@ std::int16_t CountryPrefixRule(std::string_view fromCountry) {
   if (gamedb::PrefixEqual(fromCountry, "Italy", 5)) return 4;
   if (gamedb::PrefixEqual(fromCountry, "Spain", 5)) return 6;
   return 5;
+}
+
+std::string CurrentFolder() {
+  std::error_code error;
+  return std::filesystem::current_path(error).string();
+}
+
+std::string WorkingFolder(const AppState& state) {
+  return state.folder.empty() ? CurrentFolder() : state.folder;
 }
 
 std::size_t PrefixLengthOf(const AppState& state) {

@@ -15,7 +15,19 @@ struct AppState {
   std::int16_t prefixLength = 0;                          // by CountryPrefixRule
   std::string firstPlayerFile = std::string(20, '\0');   // SpacePadded, 20
   std::string secondPlayerFile = std::string(20, '\0');  // SpacePadded, 20
+  // The folder the main menu's countries were listed from, absolute: the
+  // trade and team windows opened on them read and write there, whatever
+  // Set Path does meanwhile. Empty until a load.
+  std::string folder;
 };
+
+// The folder a window opened now works in: the state's, or else the current
+// directory, as an absolute path.
+[[nodiscard]] std::string WorkingFolder(const AppState& state);
+
+// The current directory as an absolute path; empty when the platform cannot
+// tell it.
+[[nodiscard]] std::string CurrentFolder();
 
 // prefixLength as a count of characters: 0 while it is not positive.
 [[nodiscard]] std::size_t PrefixLengthOf(const AppState& state);

@@ -75,11 +75,12 @@ std::string SecondComment(const gamedb::PlayerRecord& record) {
 
 std::optional<gamedb::PlayerRef> RereadListedPlayer(const gamedb::PlayerRef& listed,
                                                     gamedb::PlatformFiles& platform) {
-  gamedb::DbFile file = gamedb::OpenDbFile(listed.file, platform);
+  gamedb::FolderFiles inFolder(listed.folder, platform);
+  gamedb::DbFile file = gamedb::OpenDbFile(listed.file, inFolder);
   std::optional<gamedb::PlayerRecord> record = gamedb::ReadPlayerAt(file, listed.position);
   gamedb::CloseDbFile(file);
   if (!record || !gamedb::SamePlayer(*record, listed.record)) return std::nullopt;
-  return gamedb::PlayerRef{listed.file, listed.position, *record};
+  return gamedb::PlayerRef{listed.file, listed.position, *record, listed.folder};
 }
 
 std::string ByteText(std::uint8_t value) { return std::to_string(value); }

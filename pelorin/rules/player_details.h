@@ -23,8 +23,8 @@ namespace pelorin {
 // The second comment line (lblComment2), or an empty text.
 [[nodiscard]] std::string SecondComment(const gamedb::PlayerRecord& record);
 
-// The player of a roster line read afresh at the file and position it was
-// listed from: none when no complete record lies there any more, or when it
+// The player of a roster line read afresh at the folder, file and position it
+// was listed from: none when no complete record lies there any more, or when it
 // no longer holds that player (LastName and FirstName in all their
 // characters), as after the file was replaced or reordered.
 [[nodiscard]] std::optional<gamedb::PlayerRef> RereadListedPlayer(

@@ -90,21 +90,24 @@ void ApplyEdits(const PendingEdits& edits, gamedb::PlayerRecord& record) {
   if (edits.lastNameChanged) record.Put(field::LastName, edits.lastName);
 }
 
-std::optional<gamedb::PlayerRecord> WriteEdits(const gamedb::PlayerRef& player,
-                                               const PendingEdits& edits,
-                                               gamedb::PlatformFiles& platform) {
-  gamedb::DbFile file = gamedb::OpenDbFile(player.file, platform);
+EditResult WriteEdits(const gamedb::PlayerRef& player, const PendingEdits& edits,
+                      gamedb::PlatformFiles& platform) {
+  gamedb::FolderFiles inFolder(player.folder, platform);
+  gamedb::DbFile file = gamedb::OpenDbFile(player.file, inFolder);
   gamedb::JournaledAction action({file});
-  std::optional<gamedb::PlayerRecord> record = gamedb::ReadPlayerAt(file, player.position);
-  if (record) {
-    ApplyEdits(edits, *record);
-    if (gamedb::WritePlayerAt(file, player.position, *record) != gamedb::WriteResult::Written) {
-      record.reset();
+  EditResult result;
+  if (std::optional<gamedb::PlayerRecord> record = gamedb::ReadPlayerAt(file, player.position)) {
+    result.outcome = EditOutcome::RecordChanged;
+    if (gamedb::SamePlayerAtSameClub(*record, player.record)) {
+      ApplyEdits(edits, *record);
+      if (gamedb::WritePlayerAt(file, player.position, *record) == gamedb::WriteResult::Written) {
+        result = {EditOutcome::Written, *record};
+      }
     }
   }
   action.Commit();
   gamedb::CloseDbFile(file);
-  return record;
+  return result;
 }
 
 }  // namespace pelorin

@@ -58,12 +58,25 @@ struct PendingEdits {
 // texts through PutText. Every other byte stays as it is.
 void ApplyEdits(const PendingEdits& edits, gamedb::PlayerRecord& record);
 
-// Reads the record at the player's file and position afresh, applies the
-// flagged edits and writes it back whole, so that whatever else changed in
-// the record since the lookup survives. The record as written, or none when
-// no complete record lies there any more: then nothing is written.
-[[nodiscard]] std::optional<gamedb::PlayerRecord> WriteEdits(
-    const gamedb::PlayerRef& player, const PendingEdits& edits,
-    gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles());
+enum class EditOutcome {
+  Written,
+  // The record there no longer holds the player at the club shown
+  // (SamePlayerAtSameClub): nothing was written.
+  RecordChanged,
+  // No complete record lies there any more: nothing was written.
+  RecordGone
+};
+
+struct EditResult {
+  EditOutcome outcome = EditOutcome::RecordGone;
+  gamedb::PlayerRecord written;  // for Written: the record as written
+};
+
+// Reads the record at the player's folder, file and position afresh and,
+// while it still holds the player at the club shown, applies the flagged
+// edits and writes it back whole, so that whatever else changed in the
+// record since the lookup survives.
+[[nodiscard]] EditResult WriteEdits(const gamedb::PlayerRef& player, const PendingEdits& edits,
+                                    gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles());
 
 }  // namespace pelorin

@@ -9,31 +9,40 @@ std::string HeldFileName(std::string_view field) { return gamedb::CleanText(fiel
 
 namespace {
 
-// The record holds the chosen player (LastName and FirstName equal in all
-// their characters) and its Club agrees with the FROM key over n characters.
+// The record holds the chosen player at the club listed, and its Club agrees
+// with the FROM key over n characters.
 bool IsSearchMatch(const PlayerRecord& record, const PlayerRecord& chosen, std::string_view fromKey,
                    std::size_t n) {
-  return gamedb::SamePlayer(record, chosen) && gamedb::ClubMatches(record, fromKey, n);
+  return gamedb::SamePlayerAtSameClub(record, chosen) && gamedb::ClubMatches(record, fromKey, n);
 }
 
+enum class KeptRecord { Rewritten, Changed, Elsewhere };
+
 // Rewrites the record at the kept position with its Club set to the TO text,
-// when it still holds the chosen player. False, nothing written, otherwise.
-bool RewriteAtKeptPosition(const gamedb::PlayerRef& chosen, std::string_view toText,
-                           gamedb::PlatformFiles& platform) {
-  if (chosen.file.empty()) return false;
+// when it still holds the chosen player at the club listed. Changed when it
+// holds him at another club, Elsewhere when it holds someone else or
+// nothing; then nothing is written.
+KeptRecord RewriteAtKeptPosition(const gamedb::PlayerRef& chosen, std::string_view toText,
+                                 gamedb::PlatformFiles& platform) {
+  if (chosen.file.empty()) return KeptRecord::Elsewhere;
   gamedb::DbFile file = gamedb::OpenDbFile(chosen.file, platform);
   gamedb::JournaledAction action({file});
   std::optional<PlayerRecord> record = gamedb::ReadPlayerAt(file, chosen.position);
-  bool written = false;
+  KeptRecord kept = KeptRecord::Elsewhere;
   if (record && gamedb::SamePlayer(*record, chosen.record)) {
-    // Every byte but Club goes back as it was just read, not as the roster
-    // copy holds it.
-    record->Put(gamedb::player_field::Club, toText);
-    written = gamedb::WritePlayerAt(file, chosen.position, *record) == gamedb::WriteResult::Written;
+    kept = KeptRecord::Changed;
+    if (gamedb::SamePlayerAtSameClub(*record, chosen.record)) {
+      // Every byte but Club goes back as it was just read, not as the roster
+      // copy holds it.
+      record->Put(gamedb::player_field::Club, toText);
+      if (gamedb::WritePlayerAt(file, chosen.position, *record) == gamedb::WriteResult::Written) {
+        kept = KeptRecord::Rewritten;
+      }
+    }
   }
   action.Commit();
   gamedb::CloseDbFile(file);
-  return written;
+  return kept;
 }
 
 // Rewrites the first record of the file that IsSearchMatch accepts and ends
@@ -58,10 +67,15 @@ std::optional<Position> RewriteFirstMatch(std::string_view fileName, const Playe
 
 }  // namespace
 
-std::optional<MoveResult> MovePlayerToClub(const MoveRequest& request,
-                                           gamedb::PlatformFiles& platform) {
-  if (RewriteAtKeptPosition(request.chosen, request.toText, platform)) {
-    return MoveResult{request.chosen.file, request.chosen.position};
+MoveResult MovePlayerToClub(const MoveRequest& request, gamedb::PlatformFiles& platform) {
+  gamedb::FolderFiles inFolder(request.chosen.folder, platform);
+  switch (RewriteAtKeptPosition(request.chosen, request.toText, inFolder)) {
+    case KeptRecord::Rewritten:
+      return {MoveOutcome::Moved, request.chosen.file, request.chosen.position};
+    case KeptRecord::Changed:
+      return {MoveOutcome::RecordChanged, {}, {}};
+    case KeptRecord::Elsewhere:
+      break;
   }
   // The file changed since the listing: find the player again by his names
   // and his club.
@@ -69,10 +83,10 @@ std::optional<MoveResult> MovePlayerToClub(const MoveRequest& request,
     if (name.empty()) continue;
     const std::optional<Position> position =
         RewriteFirstMatch(name, request.chosen.record, request.fromKey, request.prefixLength,
-                          request.toText, platform);
-    if (position) return MoveResult{name, *position};
+                          request.toText, inFolder);
+    if (position) return {MoveOutcome::Moved, name, *position};
   }
-  return std::nullopt;
+  return {MoveOutcome::NotFound, {}, {}};
 }
 
 }  // namespace pelorin

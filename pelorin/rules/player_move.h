@@ -17,8 +17,9 @@ namespace pelorin {
 [[nodiscard]] std::string HeldFileName(std::string_view field);
 
 struct MoveRequest {
-  // The player the user chose: the roster's copy of his record, with the file
-  // and position it was read from.
+  // The player the user chose: the roster's copy of his record, with the
+  // folder, file and position it was read from. The move reads and writes in
+  // that folder only.
   gamedb::PlayerRef chosen;
   // The FROM club trimmed of spaces and SpacePadded to 35; compared over
   // prefixLength characters by the search.
@@ -26,19 +27,32 @@ struct MoveRequest {
   // The TO club trimmed of spaces: the new Club.
   std::string toText;
   std::size_t prefixLength = 0;
-  // The files the search walks, in order; an empty name is skipped.
+  // The files of the chosen player's folder the search walks, in order; an
+  // empty name is skipped.
   gamedb::PlayerFilePair files;
 };
 
+enum class MoveOutcome {
+  Moved,
+  // The kept position holds the player, but no longer at the club listed:
+  // someone else changed him since. Nothing was written.
+  RecordChanged,
+  // Found neither at the kept position nor by the search. Nothing was written.
+  NotFound
+};
+
 struct MoveResult {
-  std::string file;  // the file the rewritten record lies in
-  gamedb::Position position;
+  MoveOutcome outcome = MoveOutcome::NotFound;
+  std::string file;  // for Moved: the file the rewritten record lies in
+  gamedb::Position position{};
 };
 
 // The record at the chosen player's kept position is rewritten when it still
-// holds that player; otherwise the first record of the search is. None when
-// neither exists: nothing has been written.
-[[nodiscard]] std::optional<MoveResult> MovePlayerToClub(
+// holds him at the club listed (SamePlayerAtSameClub). When it holds someone
+// else, or nothing, the search rewrites the first record that holds him at
+// the club listed and agrees with the FROM key; a player who has left that
+// club is never moved.
+[[nodiscard]] MoveResult MovePlayerToClub(
     const MoveRequest& request, gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles());
 
 }  // namespace pelorin

@@ -33,8 +33,8 @@ struct TeamDetails {
 
 [[nodiscard]] TeamDetails DecodeTeamDetails(const gamedb::TeamRecord& record);
 
-// The team record at a position of tmdata.db1, read afresh; none when no
-// complete record lies there.
+// The team record at a position of tmdata.db1, read afresh in the folder of
+// `platform`; none when no complete record lies there.
 [[nodiscard]] std::optional<gamedb::TeamRecord> ReadTeamRecordAt(
     gamedb::Position position, gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles());
 

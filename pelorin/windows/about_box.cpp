@@ -26,9 +26,8 @@ AboutBox::AboutBox()
   setObjectName("frmAbout");
   setWindowTitle("About Pelorin v1.00");
 
-  auto* picture = new QLabel(this);
-  desk::Name(picture, "Picture1");
-  picture->setPixmap(PitchPicture(QSize(desk::Twips(1800), desk::Twips(1170))));
+  auto* picture = new PitchPicture(this, "Picture1", QSize(desk::Twips(1800), desk::Twips(1170)),
+                                   "Football pitch");
 
   okButton_ = desk::MakeButton(this, "Command1", "&OK");
   connect(okButton_, &QPushButton::clicked, this, &QWidget::hide);

@@ -5,12 +5,15 @@
 #include <QGridLayout>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "app_state.h"
 #include "gamedb.h"
 #include "pelorin_app.h"
 #include "player_search.h"
+#include "recovery.h"
+#include "refused_file.h"
 
 namespace pelorin {
 
@@ -80,6 +83,16 @@ void MainMenuWindow::CreateControls() {
   layout->setColumnStretch(0, 1);
   layout->setColumnStretch(2, 1);
   layout->setRowStretch(3, 1);
+
+  gameFolderLabel_ = desk::MakeLabel<QLabel>(this, "lblGameFolder");
+  statusBar()->addWidget(gameFolderLabel_, 1);
+  statusBar()->setSizeGripEnabled(false);
+  ShowGameFolder();
+}
+
+void MainMenuWindow::ShowGameFolder() {
+  gameFolderLabel_->setText(QStringLiteral("Game folder: ") +
+                            QDir::toNativeSeparators(QDir::currentPath()));
 }
 
 void MainMenuWindow::CreateMenus() {
@@ -116,8 +129,12 @@ void MainMenuWindow::SetPath() {
   const QString path = app_.Dialogs().AskText(this, "Enter path to db1-files",
                                               "Enter path to your Garvo directory", "C:\\GARVO\\");
   // Cancel, an empty text, a missing folder or a file: the folder stays as
-  // it was, and no message says so.
-  if (!path.isEmpty()) (void)QDir::setCurrent(path);
+  // it was, and no message says so. A folder made current is recovered
+  // before anything reads it.
+  if (!path.isEmpty() && QDir::setCurrent(path)) {
+    ShowGameFolder();
+    desk::RecoverAndTell(app_.Dialogs(), this);
+  }
 }
 
 void MainMenuWindow::LoadCountries() {
@@ -129,22 +146,30 @@ void MainMenuWindow::LoadCountries() {
   // The user may quit during a yield; from then on neither this window nor
   // its members may be touched.
   const QPointer<MainMenuWindow> self(this);
-  bool open = true;
-  (void)gamedb::ListCountries(gamedb::RealPlatformFiles(), [&](const std::string* country) {
-    if (country) {
-      const QString name = desk::Shown(*country);
-      fromCountryList_->AddEntry(name);
-      toCountryList_->AddEntry(name);
-    }
-    open = desk::YieldStillOpen(self);
-    return open ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+  // The windows opened on these countries work in the folder they came from.
+  app_.State().folder = CurrentFolder();
+  gamedb::FolderFiles inFolder(app_.State().folder);
+  const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
+    (void)gamedb::ListCountries(inFolder, [&](const std::string* country) {
+      if (country) {
+        const QString name = desk::Shown(*country);
+        fromCountryList_->AddEntry(name);
+        toCountryList_->AddEntry(name);
+      }
+      return desk::YieldStillOpen(self) ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+    });
   });
-  if (!open) return;
+  if (!desk::StillOpen(self)) return;
+  if (!read) {
+    fromCountryList_->clear();
+    toCountryList_->clear();
+  }
 
   // The Trade button stays disabled until one of the two labels changes.
   loadCountriesAction_->setEnabled(true);
   fromCountryList_->setEnabled(true);
   toCountryList_->setEnabled(true);
+  fromCountryList_->setFocus();
 }
 
 void MainMenuWindow::FromCountryChosen(int row) {
@@ -175,7 +200,8 @@ void MainMenuWindow::Trade() {
   state.toCountry = gamedb::SpacePadded(desk::FileText(toCountryLabel_->text()), kCountryWidth);
 
   const QPointer<MainMenuWindow> self(this);
-  app_.LoadTradeWindow();
+  // An open trade window, hidden behind the team window, comes to the front.
+  app_.ShowTradeWindow();
   // Were the trade window closed meanwhile, hiding the main menu would leave
   // no window to work in.
   if (!desk::YieldStillOpen(self) || app_.Trade() == nullptr) return;
@@ -191,7 +217,10 @@ void MainMenuWindow::ViewTeam() {
   app_.ShowTeamWindow();
 }
 
-void MainMenuWindow::FindPlayer() { RunPlayerSearch(this, app_.Dialogs()); }
+void MainMenuWindow::FindPlayer() {
+  (void)RunTellingRefusedFile(this, app_.Dialogs(),
+                              [this] { RunPlayerSearch(this, app_.Dialogs()); });
+}
 
 void MainMenuWindow::closeEvent(QCloseEvent* event) {
   event->accept();

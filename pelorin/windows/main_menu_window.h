@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAction>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -41,6 +42,8 @@ class MainMenuWindow : public QMainWindow, public desk::ClosingFlag {
   void CreateControls();
   void CreateMenus();
   void ConnectEvents();
+  // The status line: the game folder the files are opened in, in full.
+  void ShowGameFolder();
 
   PelorinApp& app_;
 
@@ -49,6 +52,7 @@ class MainMenuWindow : public QMainWindow, public desk::ClosingFlag {
   desk::Label* fromCountryLabel_;
   desk::Label* toCountryLabel_;
   QPushButton* tradeButton_;
+  QLabel* gameFolderLabel_;
 
   QAction* setPathAction_;
   QAction* loadCountriesAction_;

@@ -42,7 +42,7 @@ TradeWindow* PelorinApp::Trade() const { return trade_; }
 TeamWindow* PelorinApp::Team() const { return team_; }
 
 void PelorinApp::Start() {
-  // Drawn once, for every window of the program.
+  // The installed icon, for every window of the program.
   QApplication::setWindowIcon(PelorinIcon());
   splash_ = new SplashWindow(*this);
   desk::YieldToEvents();
@@ -99,22 +99,22 @@ void PelorinApp::ShowTeamWindow() {
   ShowInFront(team_);
 }
 
-void PelorinApp::CloseTradeWindow() {
-  if (!trade_) return;
-  TradeWindow* window = trade_;
-  trade_ = nullptr;
+template <class Window>
+void PelorinApp::CloseWindow(QPointer<Window>& slot) {
+  if (!slot) return;
+  Window* window = slot;
+  slot = nullptr;
   window->MarkClosing();
   Discard(window);
   KeepAWindowReachable();
 }
 
-void PelorinApp::CloseTeamWindow() {
-  if (!team_) return;
-  TeamWindow* window = team_;
-  team_ = nullptr;
-  window->MarkClosing();
-  Discard(window);
-  KeepAWindowReachable();
+void PelorinApp::CloseTradeWindow() { CloseWindow(trade_); }
+
+void PelorinApp::CloseTeamWindow() { CloseWindow(team_); }
+
+void PelorinApp::PlayerWritten(const gamedb::PlayerRef& written) {
+  if (trade_) trade_->FollowWrittenPlayer(written);
 }
 
 void PelorinApp::Quit() {

@@ -8,6 +8,7 @@
 
 #include "app_state.h"
 #include "dialogs.h"
+#include "gamedb.h"
 
 namespace pelorin {
 
@@ -43,8 +44,8 @@ class PelorinApp : public QObject {
   void ShowAbout();
   // Trade: creates the trade window and runs its load, unless it is open.
   void LoadTradeWindow();
-  // The team window's Back to Trade Menu: shows the trade window as it was,
-  // or creates and loads it when it is not open.
+  // Trade, and the team window's Back to Trade Menu: brings the trade window
+  // to the front as it was, or creates and loads it when it is not open.
   void ShowTradeWindow();
   // Shows the team window, creating it and running its Open when not open.
   void ShowTeamWindow();
@@ -53,6 +54,11 @@ class PelorinApp : public QObject {
   // yield (see the windows' IsClosing).
   void CloseTradeWindow();
   void CloseTeamWindow();
+
+  // The team window wrote a player's record (Confirm Edit): the trade
+  // window's roster follows, so that the user's own edit never reads as a
+  // change made by someone else.
+  void PlayerWritten(const gamedb::PlayerRef& written);
 
   // Quit: every window goes at once and the event loop ends. An operation
   // paused in a yield stops when it sees its window's IsClosing, which Quit
@@ -68,6 +74,9 @@ class PelorinApp : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The trade or team window: forgotten, marked closing, then discarded.
+  template <class Window>
+  void CloseWindow(QPointer<Window>& slot);
   void WatchCloseControl(QWidget* window);
   void Discard(QWidget* window);
   void KeepAWindowReachable();

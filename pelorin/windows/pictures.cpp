@@ -1,9 +1,17 @@
 #include "pictures.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPen>
 #include <QRectF>
 #include <algorithm>
+
+#include "controls.h"
+
+// The icon's resource lives in a static library: it is registered by hand,
+// from outside any namespace.
+static void InitIconResource() { Q_INIT_RESOURCE(pelorin_icon); }
 
 namespace pelorin {
 
@@ -35,11 +43,7 @@ void DrawEnd(QPainter& painter, const QRectF& field, bool towardsRight) {
   painter.drawEllipse(spot, 0.6, 0.6);
 }
 
-}  // namespace
-
-QPixmap PitchPicture(QSize size) {
-  QPixmap pixmap(size);
-  QPainter painter(&pixmap);
+void DrawPitch(QPainter& painter, QSizeF size) {
   painter.setRenderHint(QPainter::Antialiasing);
 
   // Mown stripes across the grass.
@@ -67,20 +71,37 @@ QPixmap PitchPicture(QSize size) {
   painter.setBrush(Qt::NoBrush);
   DrawEnd(painter, field, true);
   DrawEnd(painter, field, false);
-  return pixmap;
+}
+
+QAccessibleInterface* PictureAccessible(const QString& className, QObject* object) {
+  if (className != QLatin1String(PitchPicture::staticMetaObject.className())) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+}
+
+}  // namespace
+
+PitchPicture::PitchPicture(QWidget* parent, const char* name, QSize size,
+                           const QString& accessibleName)
+    : QWidget(parent) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(PictureAccessible);
+    return true;
+  }();
+  (void)factoryInstalled;
+  desk::Name(this, name, accessibleName);
+  setFixedSize(size);
+}
+
+void PitchPicture::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  DrawPitch(painter, size());
 }
 
 QIcon PelorinIcon() {
+  InitIconResource();
   QIcon icon;
-  for (const int side : {16, 32, 48}) {
-    // Square, as icons are, with the pitch across its middle.
-    QPixmap square(side, side);
-    square.fill(Qt::transparent);
-    QPainter painter(&square);
-    const int height = side * 2 / 3;
-    painter.drawPixmap(0, (side - height) / 2, PitchPicture(QSize(side, height)));
-    painter.end();
-    icon.addPixmap(square);
+  for (const int side : {16, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/%1/pelorin.png").arg(side), QSize(side, side));
   }
   return icon;
 }

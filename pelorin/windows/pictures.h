@@ -1,16 +1,31 @@
-// Pelorin's own pictures, drawn at run time: nothing is read from files.
+// Pelorin's own pictures: the pitch, drawn at run time, and the window icon,
+// the installed icon's files built in as a resource.
 #pragma once
 
 #include <QIcon>
-#include <QPixmap>
 #include <QSize>
+#include <QString>
+#include <QWidget>
+
+class QPaintEvent;
 
 namespace pelorin {
 
-// A football pitch seen from above, its markings in proportion to the size.
-[[nodiscard]] QPixmap PitchPicture(QSize size);
+// A football pitch seen from above, its markings in proportion to its size
+// in pixels. It is painted on the screen itself, at the screen's
+// device-pixel ratio, so it stays sharp at any scale factor. A screen reader
+// announces it as a graphic with its accessible name.
+class PitchPicture : public QWidget {
+  Q_OBJECT
+ public:
+  PitchPicture(QWidget* parent, const char* name, QSize size, const QString& accessibleName);
 
-// The window icon: a small pitch.
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// The window icon: the PNG files installed as the desktop's icon, 16 to 256
+// pixels.
 [[nodiscard]] QIcon PelorinIcon();
 
 }  // namespace pelorin

@@ -1,13 +1,17 @@
 #include "player_edit_controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QColor>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QValidator>
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "code_page.h"
@@ -25,21 +29,72 @@ class ByteValidator : public QValidator {
  public:
   using QValidator::QValidator;
 
-  State validate(QString& input, int&) const override {
+  // Every accepted text becomes the number's own digits, the caret staying
+  // after the digit it followed.
+  State validate(QString& input, int& position) const override {
     const std::optional<std::string> bytes = desk::ToCp1252(input);
-    if (!bytes || !BoxValue(*bytes)) return Invalid;
-    return input.isEmpty() ? Intermediate : Acceptable;
-  }
-
-  void fixup(QString& input) const override {
-    if (input.isEmpty()) input = QStringLiteral("0");
+    const std::optional<std::uint8_t> value = bytes ? BoxValue(*bytes) : std::nullopt;
+    if (!value) return Invalid;
+    const QString shown = QString::fromStdString(ByteText(*value));
+    position = std::clamp(position - static_cast<int>(input.size() - shown.size()), 0,
+                          static_cast<int>(shown.size()));
+    input = shown;
+    return Acceptable;
   }
 };
+
+class EditableLabelAccessible : public QAccessibleWidget {
+ public:
+  explicit EditableLabelAccessible(EditableLabel* label)
+      : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+  QString text(QAccessible::Text kind) const override {
+    const QString shown = Label()->text();
+    switch (kind) {
+      case QAccessible::Value:
+        return shown;
+      case QAccessible::Description:
+        return shown.isEmpty() ? QStringLiteral("Editable: Enter, F2 or a double-click")
+                               : shown + QStringLiteral(", editable: Enter, F2 or a double-click");
+      default:
+        return QAccessibleWidget::text(kind);
+    }
+  }
+
+  QStringList actionNames() const override {
+    return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction()) {
+      emit Label()->doubleClicked();
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+
+ private:
+  [[nodiscard]] EditableLabel* Label() const { return static_cast<EditableLabel*>(widget()); }
+};
+
+QAccessibleInterface* EditableLabelAccessibleFor(const QString& className, QObject* object) {
+  if (className != QLatin1String(EditableLabel::staticMetaObject.className())) return nullptr;
+  return new EditableLabelAccessible(static_cast<EditableLabel*>(object));
+}
 
 }  // namespace
 
 EditableLabel::EditableLabel(QWidget* parent) : desk::Label(parent) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(EditableLabelAccessibleFor);
+    return true;
+  }();
+  (void)factoryInstalled;
   setFocusPolicy(Qt::StrongFocus);
+  // Its accessible name is the field's, so QLabel tells no change of text.
+  connect(this, &desk::Label::textChangedTo, this, [this](const QString& text) {
+    QAccessibleValueChangeEvent event(this, text);
+    QAccessible::updateAccessibility(&event);
+  });
 }
 
 void EditableLabel::keyPressEvent(QKeyEvent* event) {
@@ -62,28 +117,26 @@ void EditableLabel::paintEvent(QPaintEvent* event) {
   style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
-QLineEdit* MakeByteBox(QWidget* parent, const char* name, const QString& caption) {
-  auto* box = new QLineEdit(parent);
-  desk::Name(box, name, caption);
-  box->setFrame(false);
-  box->setAlignment(Qt::AlignCenter);
-  box->setValidator(new ByteValidator(box));
-  box->setInputMethodHints(Qt::ImhDigitsOnly);
-  QPalette palette = box->palette();
-  palette.setColor(QPalette::Text, kDarkRed);
-  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-  box->setPalette(palette);
-  box->setMaximumWidth(desk::Twips(700));
-  return box;
+ByteBox::ByteBox(QWidget* parent, const char* name, const QString& caption) : QLineEdit(parent) {
+  desk::Name(this, name, caption);
+  setFrame(false);
+  setAlignment(Qt::AlignCenter);
+  setValidator(new ByteValidator(this));
+  setInputMethodHints(Qt::ImhDigitsOnly);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+  colours.setColor(QPalette::Text, desk::ReadableTextColour(kDarkRed, colours));
+  setPalette(colours);
+  setMaximumWidth(desk::Twips(700));
+
+  connect(this, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
+  // textEdited comes after the key took effect and only from the user.
+  connect(this, &QLineEdit::textEdited, this, [this] { emit edited(Value()); });
+  connect(this, &QLineEdit::returnPressed, this, [this] { emit edited(Value()); });
 }
 
-std::optional<std::uint8_t> EditedByte(QLineEdit* box, const QString& text) {
-  const std::optional<std::string> bytes = desk::ToCp1252(text);
-  const std::optional<std::uint8_t> value = bytes ? BoxValue(*bytes) : std::nullopt;
-  if (value && text.size() > 1 && text.front() == u'0') {
-    box->setText(QString::fromStdString(ByteText(*value)));
-  }
-  return value;
+std::uint8_t ByteBox::Value() const {
+  return BoxValue(desk::FileText(text())).value_or(0);
 }
 
 }  // namespace pelorin

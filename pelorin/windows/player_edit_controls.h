@@ -2,14 +2,13 @@
 // up with the keyboard as with the mouse, and a box that holds a byte.
 #pragma once
 
+#include <QLineEdit>
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 #include "label.h"
 
 class QKeyEvent;
-class QLineEdit;
 class QPaintEvent;
 class QWidget;
 
@@ -18,7 +17,9 @@ namespace pelorin {
 // A name label of the player frame that the user edits: a double-click, or
 // Enter, Return or F2 once Tab has brought the focus to it, asks for the new
 // text (doubleClicked). It draws a focus rectangle so that a keyboard user
-// sees where he is.
+// sees where he is. A screen reader announces it by the field it edits (its
+// accessible name, "First name"), with the text it shows as its value and
+// description, and that it can be edited; its press action edits it.
 class EditableLabel : public desk::Label {
   Q_OBJECT
  public:
@@ -29,14 +30,21 @@ class EditableLabel : public desk::Label {
   void paintEvent(QPaintEvent* event) override;
 };
 
-// A caps or goals box: digits only, 0 to 255; an empty box holds 0 and shows
-// it once the user leaves it. Its accessible name is the caption of the
-// label that introduces it.
-QLineEdit* MakeByteBox(QWidget* parent, const char* name, const QString& caption);
+// A caps or goals box: digits only, 0 to 255. It always shows the number the
+// file will hold: no leading zeros, and 0 the moment it is emptied. A key
+// that would make it show anything else is refused with a beep and leaves the
+// text as it was. Its accessible name is the caption of the label that
+// introduces it.
+class ByteBox : public QLineEdit {
+  Q_OBJECT
+ public:
+  ByteBox(QWidget* parent, const char* name, const QString& caption);
+  [[nodiscard]] std::uint8_t Value() const;
 
-// The value of a byte box the user just edited to `text`; the box's text
-// loses its leading zeros, so that it shows the number as the file will hold
-// it. None while the text holds no byte.
-[[nodiscard]] std::optional<std::uint8_t> EditedByte(QLineEdit* box, const QString& text);
+ signals:
+  // The user changed the text, or pressed Enter in the box: the value it
+  // shows now.
+  void edited(std::uint8_t value);
+};
 
 }  // namespace pelorin

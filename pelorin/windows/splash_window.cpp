@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -30,16 +31,18 @@ QLabel* SplashLabel(const QString& text, const char* objectName, int pointSize, 
 
 SplashWindow::SplashWindow(PelorinApp& app)
     // A plain top-level window with neither title text nor title-bar
-    // buttons. It keeps its task-bar entry: only a click closes it, so the
-    // user must always be able to bring it back to the front.
+    // buttons. It keeps its task-bar entry: the user must always be able to
+    // bring it back to the front to close it.
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint), app_(app) {
   setObjectName("frmSplash");
   setWindowTitle(QString());
+  setAccessibleName("Garvo Pelorin");
+  setAccessibleDescription("Press Enter, Space or Escape, or click, to go on.");
+  setFocusPolicy(Qt::StrongFocus);
   setAutoFillBackground(true);
 
-  auto* picture = new QLabel(this);
-  desk::Name(picture, "Picture1");
-  picture->setPixmap(PitchPicture(QSize(desk::Twips(3000), desk::Twips(1950))));
+  auto* picture = new PitchPicture(this, "Picture1", QSize(desk::Twips(3000), desk::Twips(1950)),
+                                   "Football pitch");
   picture->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   auto* names = new QVBoxLayout;
@@ -71,6 +74,20 @@ SplashWindow::SplashWindow(PelorinApp& app)
 void SplashWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   app_.SplashClicked();
+}
+
+void SplashWindow::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Escape:
+      event->accept();
+      app_.SplashClicked();
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
 }
 
 void SplashWindow::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <utility>
@@ -20,10 +22,12 @@
 #include "app_state.h"
 #include "desk.h"
 #include "dialogs.h"
+#include "listed_roster.h"
 #include "pelorin_app.h"
 #include "pictures.h"
 #include "player_edit_controls.h"
 #include "player_details.h"
+#include "refused_file.h"
 #include "team_details.h"
 
 namespace pelorin {
@@ -34,10 +38,15 @@ const QColor kDarkBlue(0, 0, 128);
 const QColor kDarkRed(128, 0, 0);
 const QColor kRed(255, 0, 0);
 
+// The frames' colours read on a dark palette too.
+void SetColour(QWidget* control, const QColor& colour) {
+  desk::SetTextColour(control, desk::ReadableTextColour(colour, control->palette()));
+}
+
 // A fixed caption of the window.
 desk::Label* MakeCaption(QWidget* parent, const char* name, const QString& text) {
   desk::Label* label = desk::MakeLabel(parent, name, text);
-  desk::SetTextColour(label, kDarkBlue);
+  SetColour(label, kDarkBlue);
   return label;
 }
 
@@ -45,9 +54,24 @@ desk::Label* MakeCaption(QWidget* parent, const char* name, const QString& text)
 template <class LabelType = desk::Label>
 LabelType* MakeValue(QWidget* parent, const char* name, const QColor& colour = {}) {
   auto* label = desk::MakeLabel<LabelType>(parent, name);
-  if (colour.isValid()) desk::SetTextColour(label, colour);
+  if (colour.isValid()) SetColour(label, colour);
   return label;
 }
+
+// The team box, sized by a number of characters rather than by its entries:
+// measuring every team name at each layout of the window cost a third of its
+// Open. Its drop-down list widens to the longest name when it opens.
+class TeamBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+  void showPopup() override {
+    QAbstractItemView* list = view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) +
+                          list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth());
+    QComboBox::showPopup();
+  }
+};
 
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
   auto* row = new QHBoxLayout;
@@ -72,13 +96,11 @@ void TeamWindow::CreateControls() {
   setCentralWidget(central);
 
   // The busy marker of Confirm Edit; hidden otherwise.
-  writingLabel_ = desk::MakeLabel(central, "lblTom");
-  writingLabel_->setAlignment(Qt::AlignCenter);
-  writingLabel_->setFrameShape(QFrame::Box);
-  writingLabel_->hide();
+  const desk::BusyMarker writing = desk::MakeBusyMarker(central, "lblTom", "WORKING");
+  writingLabel_ = writing.label;
 
   desk::Label* selectTeamCaption = MakeCaption(central, "lblSelectTeam", "Select a team here:");
-  teamBox_ = new QComboBox(central);
+  teamBox_ = new TeamBox(central);
   desk::Name(teamBox_, "cmbTeams", selectTeamCaption->text());
   teamBox_->setEditable(true);
   // The typed text is what the user typed: no entry is added for it, and no
@@ -86,6 +108,8 @@ void TeamWindow::CreateControls() {
   teamBox_->setInsertPolicy(QComboBox::NoInsert);
   teamBox_->setCompleter(nullptr);
   teamBox_->setMaxVisibleItems(20);
+  teamBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  teamBox_->setMinimumContentsLength(12);
   // Leaving the text field must not choose an entry whose text equals it:
   // only Enter (TeamTyped) and choosing an entry select a team.
   QObject::disconnect(teamBox_->lineEdit(), SIGNAL(editingFinished()), teamBox_, nullptr);
@@ -115,7 +139,7 @@ void TeamWindow::CreateControls() {
   columns->addWidget(frames_);
 
   auto* page = new QVBoxLayout(central);
-  page->addWidget(writingLabel_, 0, Qt::AlignHCenter);
+  page->addWidget(writing.place, 0, Qt::AlignHCenter);
   page->addLayout(columns, 1);
 
   resize(desk::Twips(5430), desk::Twips(4710));
@@ -178,6 +202,9 @@ QGroupBox* TeamWindow::CreatePlayerFrame() {
   positionsLabel_ = MakeValue(f, "lblPositions", kDarkRed);
   positionsLabel_->setWordWrap(true);
   nationalityLabel_ = MakeValue<EditableLabel>(f, "lblPlayerNation", kDarkRed);
+  firstNameLabel_->setAccessibleName("First name");
+  lastNameLabel_->setAccessibleName("Last name");
+  nationalityLabel_->setAccessibleName("Nationality");
 
   auto* grid = new QGridLayout;
   const std::pair<const char*, const char*> captions[] = {
@@ -199,13 +226,11 @@ QGroupBox* TeamWindow::CreatePlayerFrame() {
   desk::Label* goalsCaption = MakeCaption(f, "lblGoalsCaption", "Goals:");
   desk::SetBold(capsCaption);
   desk::SetBold(goalsCaption);
-  capsBox_ = MakeByteBox(f, "txtCaps", capsCaption->text());
-  goalsBox_ = MakeByteBox(f, "txtGoals", goalsCaption->text());
+  capsBox_ = new ByteBox(f, "txtCaps", capsCaption->text());
+  goalsBox_ = new ByteBox(f, "txtGoals", goalsCaption->text());
 
-  pitchPicture_ = new QLabel(f);
-  pitchPicture_->setObjectName("picPlayer");
-  pitchPicture_->setPixmap(PitchPicture(QSize(desk::Twips(1200), desk::Twips(800))));
-  pitchPicture_->setAlignment(Qt::AlignCenter);
+  pitchPicture_ =
+      new PitchPicture(f, "picPlayer", QSize(desk::Twips(1200), desk::Twips(800)), "Football pitch");
 
   commentLabel_ = MakeValue(f, "lblComment", kDarkRed);
   secondCommentLabel_ = MakeValue(f, "lblComment2", kDarkBlue);
@@ -218,7 +243,7 @@ QGroupBox* TeamWindow::CreatePlayerFrame() {
   rows->addStrut(desk::Twips(3135));
   rows->addLayout(grid);
   rows->addLayout(Row({capsCaption, capsBox_, goalsCaption, goalsBox_}));
-  rows->addWidget(pitchPicture_);
+  rows->addWidget(pitchPicture_, 0, Qt::AlignHCenter);
   rows->addWidget(commentLabel_);
   rows->addWidget(secondCommentLabel_);
   rows->addStretch(1);
@@ -250,10 +275,9 @@ void TeamWindow::ConnectEvents() {
           [this] { EditName(NameField::LastName, lastNameLabel_); });
   connect(nationalityLabel_, &desk::Label::doubleClicked, this,
           [this] { EditName(NameField::Nationality, nationalityLabel_); });
-  // textEdited comes after the key took effect and only from the user, so
-  // the pending value is the number the box shows.
-  connect(capsBox_, &QLineEdit::textEdited, this, &TeamWindow::CapsEdited);
-  connect(goalsBox_, &QLineEdit::textEdited, this, &TeamWindow::GoalsEdited);
+  // The pending value is the number the box shows, Enter included.
+  connect(capsBox_, &ByteBox::edited, this, &TeamWindow::CapsEdited);
+  connect(goalsBox_, &ByteBox::edited, this, &TeamWindow::GoalsEdited);
 
   connect(confirmEditAction_, &QAction::triggered, this, &TeamWindow::ConfirmEdit);
   connect(backToTradeAction_, &QAction::triggered, this, &TeamWindow::BackToTradeMenu);
@@ -277,6 +301,7 @@ bool TeamWindow::eventFilter(QObject* watched, QEvent* event) {
 // ---- Team view ----
 
 void TeamWindow::Open() {
+  folder_ = WorkingFolder(app_.State());
   QPointer<TeamWindow> self(this);
   if (!desk::YieldStillOpen(self)) return;
   ListTeams();
@@ -287,21 +312,23 @@ void TeamWindow::ListTeams() {
   const std::string key = gamedb::TrimSpaces(state.fromCountry);
   const std::size_t prefixLength = PrefixLengthOf(state);
   QPointer<TeamWindow> self(this);
-  bool open = true;
-  (void)gamedb::ListNationTeams(
-      key, key.size(), gamedb::RealPlatformFiles(), [&](const gamedb::TeamRef* team) {
-        if (team) {
-          // The entry keeps the record it was listed from: choosing it shows
-          // that record, whatever other team begins with the same text.
-          teamBox_->addItem(desk::FromCp1252(TeamListEntry(team->record, prefixLength)),
-                            team->position.value);
-        }
-        open = desk::YieldStillOpen(self);
-        return open ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
-      });
+  gamedb::FolderFiles inFolder(folder_);
+  const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
+    (void)gamedb::ListNationTeams(key, key.size(), inFolder, [&](const gamedb::TeamRef* team) {
+      if (team) {
+        // The entry keeps the record it was listed from: choosing it shows
+        // that record, whatever other team begins with the same text.
+        teamBox_->addItem(desk::FromCp1252(TeamListEntry(team->record, prefixLength)),
+                          team->position.value);
+      }
+      return desk::YieldStillOpen(self) ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+    });
+  });
+  if (!desk::StillOpen(self)) return;
+  if (!read) teamBox_->clear();
   // Adding the first entry makes it current; the text stays empty until the
   // user chooses.
-  if (open) teamBox_->setCurrentIndex(-1);
+  teamBox_->setCurrentIndex(-1);
 }
 
 void TeamWindow::TeamChosen(int index) {
@@ -323,12 +350,18 @@ void TeamWindow::SelectTeam(const QString& shownName, std::optional<gamedb::Posi
   frames_->setCurrentWidget(teamFrame_);
   const gamedb::PlayerFilePair playerFiles = gamedb::PlayerFileOrder(app_.State().fromCountry);
 
+  // Everything is read in the folder the team list came from.
+  gamedb::FolderFiles inFolder(folder_);
   std::optional<gamedb::TeamRecord> team;
-  if (listedAt) {
-    team = ReadTeamRecordAt(*listedAt);
-  } else if (std::optional<gamedb::TeamRef> found = gamedb::FindTeamByName(*name)) {
-    team = found->record;
-  }
+  QPointer<TeamWindow> self(this);
+  (void)RunTellingRefusedFile(this, app_.Dialogs(), [&] {
+    if (listedAt) {
+      team = ReadTeamRecordAt(*listedAt, inFolder);
+    } else if (std::optional<gamedb::TeamRef> found = gamedb::FindTeamByName(*name, inFolder)) {
+      team = found->record;
+    }
+  });
+  if (!desk::StillOpen(self) || selection != selections_) return;
   if (team) {
     teamNameLabel_->SetTextAndNotify(shownName);
     ShowTeamDetails(DecodeTeamDetails(*team));
@@ -338,11 +371,13 @@ void TeamWindow::SelectTeam(const QString& shownName, std::optional<gamedb::Posi
     ClearTeamInformation();
   }
 
-  QPointer<TeamWindow> self(this);
   if (!desk::YieldStillOpen(self) || selection != selections_ || !team) return;
 
-  std::vector<gamedb::PlayerRef> players =
-      gamedb::ListClubPlayers(playerFiles, *name, name->size());
+  std::vector<gamedb::PlayerRef> players;
+  (void)RunTellingRefusedFile(this, app_.Dialogs(), [&] {
+    players = gamedb::ListClubPlayers(playerFiles, *name, name->size(), inFolder);
+  });
+  if (!desk::StillOpen(self) || selection != selections_) return;
   for (gamedb::PlayerRef& player : players) {
     rosterList_->AddEntry(desk::FromCp1252(RosterLine(player.record)));
     roster_.push_back(std::move(player));
@@ -386,8 +421,13 @@ void TeamWindow::PlayerOrTeam() {
 }
 
 void TeamWindow::BackToTradeMenu() {
-  app_.ShowTradeWindow();
-  app_.CloseTeamWindow();
+  // Showing the trade window may create and load it, which yields: this
+  // window may be closed, and destroyed, meanwhile. Nothing of it is read
+  // after that unless it is still open.
+  const QPointer<TeamWindow> self(this);
+  PelorinApp& app = app_;
+  app.ShowTradeWindow();
+  if (desk::StillOpen(self)) app.CloseTeamWindow();
 }
 
 void TeamWindow::BackToMainMenu() {
@@ -407,16 +447,17 @@ void TeamWindow::LookUpPlayer(int row) {
 
   // The record is read where the line was listed from, and shown only while
   // it still holds the player the line names.
-  const std::optional<gamedb::PlayerRef> player =
-      RereadListedPlayer(roster_[static_cast<std::size_t>(row)]);
+  std::optional<gamedb::PlayerRef> player;
+  QPointer<TeamWindow> self(this);
+  const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
+    player = RereadListedPlayer(roster_[static_cast<std::size_t>(row)]);
+  });
+  if (!desk::StillOpen(self) || lookup != lookups_ || !read) return;
   if (!player) {
-    app_.Dialogs().Tell(this,
-                        QStringLiteral("This player's record has changed since the roster was "
-                                       "listed.\rPlease choose the team again."),
+    app_.Dialogs().Tell(this, RecordChangedText(QStringLiteral("Please choose the team again.")),
                         QStringLiteral("Roster out of date"));
     return;
   }
-  QPointer<TeamWindow> self(this);
   if (!desk::YieldStillOpen(self) || lookup != lookups_) return;
   if (!ShowPlayerDetails(*player, lookup)) return;
   playerOrTeamButton_->setEnabled(true);
@@ -470,31 +511,41 @@ void TeamWindow::EditName(NameField which, desk::Label* label) {
   (void)desk::YieldStillOpen(self);
 }
 
-void TeamWindow::CapsEdited(const QString& text) {
-  if (const std::optional<std::uint8_t> value = EditedByte(capsBox_, text)) {
-    pendingEdits_.SetCaps(*value);
-    confirmEditAction_->setEnabled(true);
-  }
+void TeamWindow::CapsEdited(std::uint8_t value) {
+  pendingEdits_.SetCaps(value);
+  confirmEditAction_->setEnabled(true);
 }
 
-void TeamWindow::GoalsEdited(const QString& text) {
-  if (const std::optional<std::uint8_t> value = EditedByte(goalsBox_, text)) {
-    pendingEdits_.SetGoals(*value);
-    confirmEditAction_->setEnabled(true);
-  }
+void TeamWindow::GoalsEdited(std::uint8_t value) {
+  pendingEdits_.SetGoals(value);
+  confirmEditAction_->setEnabled(true);
 }
 
 void TeamWindow::ConfirmEdit() {
   if (!currentPlayer_) return;
   positionsLabel_->SetTextAndNotify({});
   ShowWriting(true);
-  const std::optional<gamedb::PlayerRecord> written = WriteEdits(*currentPlayer_, pendingEdits_);
-  // Later edits are pre-filled with what the file now holds.
-  if (written) currentPlayer_->record = *written;
+  EditResult result;
+  const QPointer<TeamWindow> self(this);
+  const bool read = RunTellingRefusedFile(
+      this, app_.Dialogs(), [&] { result = WriteEdits(*currentPlayer_, pendingEdits_); });
+  if (!desk::StillOpen(self)) return;
+  if (result.outcome == EditOutcome::Written) {
+    // Later edits are pre-filled with what the file now holds, and the
+    // roster lines of this player name him as he now is, here and in the
+    // trade window.
+    currentPlayer_->record = result.written;
+    FollowWrittenPlayer(*currentPlayer_);
+    app_.PlayerWritten(*currentPlayer_);
+  }
   confirmEditAction_->setEnabled(false);
   pendingEdits_.Drop();
   ShowWriting(false);
-  if (!written) {
+  if (!read) return;
+  if (result.outcome == EditOutcome::RecordChanged) {
+    app_.Dialogs().Tell(this, RecordChangedText(QStringLiteral("Nothing was written.")),
+                        QStringLiteral("Edit not saved"), desk::MessageIcon::Warning);
+  } else if (result.outcome == EditOutcome::RecordGone) {
     app_.Dialogs().Tell(this,
                         QStringLiteral("The player's record is no longer in its file.\r"
                                        "Nothing was written."),
@@ -502,12 +553,20 @@ void TeamWindow::ConfirmEdit() {
   }
 }
 
+void TeamWindow::FollowWrittenPlayer(const gamedb::PlayerRef& written) {
+  pelorin::FollowWrittenPlayer(roster_, *rosterList_, written, [](const gamedb::PlayerRef& player) {
+    return desk::FromCp1252(RosterLine(player.record));
+  });
+}
+
 void TeamWindow::ShowWriting(bool writing) {
   playerOrTeamButton_->setEnabled(!writing);
   backToMainMenuAction_->setEnabled(!writing);
   backToTradeAction_->setEnabled(!writing);
-  if (writing) writingLabel_->SetTextAndNotify(QStringLiteral("WORKING"));
   writingLabel_->setVisible(writing);
+  // The write does not yield: the marker is painted now, alone, so that it
+  // shows while the write runs.
+  if (writing) writingLabel_->repaint();
 }
 
 void TeamWindow::RefuseCharacters() {

@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,9 @@ class ListBox;
 
 namespace pelorin {
 
+class ByteBox;
 class PelorinApp;
+class PitchPicture;
 struct TeamDetails;
 
 class TeamWindow : public QMainWindow, public desk::ClosingFlag {
@@ -44,6 +47,9 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   }
   // The records behind the lines of the roster list, line by line.
   [[nodiscard]] const std::vector<gamedb::PlayerRef>& Roster() const { return roster_; }
+  // The folder the team list was read from: every read and write of the
+  // window goes there.
+  [[nodiscard]] const std::string& Folder() const { return folder_; }
 
  protected:
   // Enter in the team box's text field: the typed text is looked up.
@@ -73,9 +79,12 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   [[nodiscard]] bool ShowPlayerDetails(const gamedb::PlayerRef& player, unsigned lookup);
 
   void EditName(NameField which, desk::Label* label);
-  void CapsEdited(const QString& text);
-  void GoalsEdited(const QString& text);
+  void CapsEdited(std::uint8_t value);
+  void GoalsEdited(std::uint8_t value);
   void ConfirmEdit();
+  // The roster entries read from the written record's place, and their
+  // lines, show it as written.
+  void FollowWrittenPlayer(const gamedb::PlayerRef& written);
   // The controls that ConfirmEdit disables while it writes.
   void ShowWriting(bool writing);
   void RefuseCharacters();
@@ -83,6 +92,7 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   void ClearRoster();
 
   PelorinApp& app_;
+  std::string folder_;
 
   std::vector<gamedb::PlayerRef> roster_;
   std::optional<gamedb::PlayerRef> currentPlayer_;
@@ -116,9 +126,9 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   desk::Label* lastNameLabel_ = nullptr;
   desk::Label* positionsLabel_ = nullptr;
   desk::Label* nationalityLabel_ = nullptr;
-  QLineEdit* capsBox_ = nullptr;
-  QLineEdit* goalsBox_ = nullptr;
-  QLabel* pitchPicture_ = nullptr;
+  ByteBox* capsBox_ = nullptr;
+  ByteBox* goalsBox_ = nullptr;
+  PitchPicture* pitchPicture_ = nullptr;
   desk::Label* commentLabel_ = nullptr;
   desk::Label* secondCommentLabel_ = nullptr;
 

@@ -12,9 +12,11 @@
 
 #include "app_state.h"
 #include "desk.h"
+#include "listed_roster.h"
 #include "dialogs.h"
 #include "pelorin_app.h"
 #include "player_move.h"
+#include "refused_file.h"
 
 namespace pelorin {
 
@@ -56,10 +58,8 @@ void TradeWindow::CreateControls() {
   fromClubLabel_ = desk::MakeLabel(central, "lblFromClub");
   desk::Label* toCaption = desk::MakeLabel(central, "Label4", "To");
   toClubLabel_ = desk::MakeLabel(central, "lblToClub");
-  workingLabel_ = desk::MakeLabel(central, "lblWorking", "WORKING");
-  workingLabel_->setFrameShape(QFrame::Box);
-  workingLabel_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  workingLabel_->hide();
+  const desk::BusyMarker working = desk::MakeBusyMarker(central, "lblWorking", "WORKING");
+  workingLabel_ = working.label;
 
   desk::Label* playersCaption = desk::MakeLabel(central, "Label7", "Players");
   playerList_ = desk::MakeList(central, false, "lstPlayers", playersCaption->text());
@@ -90,7 +90,7 @@ void TradeWindow::CreateControls() {
     centre->addWidget(line);
   }
   centre->addStretch(1);
-  centre->addWidget(workingLabel_, 0, Qt::AlignHCenter);
+  centre->addWidget(working.place, 0, Qt::AlignHCenter);
 
   auto* right = new QVBoxLayout;
   right->addWidget(playersCaption);
@@ -155,6 +155,7 @@ void TradeWindow::ConnectEvents() {
 void TradeWindow::Load() {
   AppState& state = app_.State();
   state.prefixLength = CountryPrefixRule(state.fromCountry);
+  folder_ = WorkingFolder(state);
   const QPointer<TradeWindow> self(this);
   show();
   if (!desk::YieldStillOpen(self)) return;
@@ -164,24 +165,31 @@ void TradeWindow::Load() {
   const std::string fromCountry = state.fromCountry;
   const std::string toCountry = state.toCountry;
   const std::size_t prefixLength = PrefixLengthOf(state);
-  bool open = true;
-  (void)gamedb::ListTwoNationsTeams(
-      {fromCountry, kFromNationLength}, {toCountry, prefixLength}, gamedb::RealPlatformFiles(),
-      [&](const gamedb::TeamRef* fromClub, const gamedb::TeamRef* toClub) {
-        if (fromClub) {
-          fromClubList_->AddEntry(
-              desk::Shown(gamedb::TeamDisplayName(fromClub->record, prefixLength, true)));
-        }
-        if (toClub) {
-          toClubList_->AddEntry(
-              desk::Shown(gamedb::TeamDisplayName(toClub->record, prefixLength, false)));
-        }
-        open = desk::YieldStillOpen(self);
-        return open ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
-      });
-  if (!open) return;
+  gamedb::FolderFiles inFolder(folder_);
+  const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
+    (void)gamedb::ListTwoNationsTeams(
+        {fromCountry, kFromNationLength}, {toCountry, prefixLength}, inFolder,
+        [&](const gamedb::TeamRef* fromClub, const gamedb::TeamRef* toClub) {
+          if (fromClub) {
+            fromClubList_->AddEntry(
+                desk::Shown(gamedb::TeamDisplayName(fromClub->record, prefixLength, true)));
+          }
+          if (toClub) {
+            toClubList_->AddEntry(
+                desk::Shown(gamedb::TeamDisplayName(toClub->record, prefixLength, false)));
+          }
+          return desk::YieldStillOpen(self) ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+        });
+  });
+  if (!desk::StillOpen(self)) return;
+  if (!read) {
+    fromClubList_->clear();
+    toClubList_->clear();
+  }
   fromClubList_->setEnabled(true);
   workingLabel_->hide();
+  // The first key goes to the FROM clubs, where the work starts.
+  fromClubList_->setFocus();
 }
 
 void TradeWindow::LoadRoster(int row) {
@@ -189,7 +197,7 @@ void TradeWindow::LoadRoster(int row) {
   fromClubList_->setEnabled(false);
   confirmButton_->setEnabled(false);
   workingLabel_->show();
-  fromClubLabel_->SetTextAndNotify(fromClubList_->EntryText(row));
+  StartNewPlayerList(fromClubList_->EntryText(row));
   const std::string clubText = desk::FileText(fromClubLabel_->text());
   if (!desk::YieldStillOpen(self)) return;
   ClearPlayers();
@@ -201,16 +209,19 @@ void TradeWindow::LoadRoster(int row) {
   const gamedb::PlayerFilePair order = gamedb::PlayerFileOrder(state.fromCountry);
   state.firstPlayerFile = gamedb::SpacePadded(order.first, kFileNameWidth);
   state.secondPlayerFile = gamedb::SpacePadded(order.second, kFileNameWidth);
-  const auto lastNameFirst = [this](const gamedb::PlayerRef& player) {
-    lastNameLabel_->SetTextAndNotify(desk::Shown(player.record.LastName()));
-    return lastNameLabel_->text() + ", " + desk::Shown(player.record.FirstName());
-  };
-  if (!ListPlayers(order, clubText, clubText.size(), lastNameFirst)) return;
+  ListPlayers(order, clubText, clubText.size(), Wording::LastNameFirst);
+  if (!desk::StillOpen(self)) return;
 
-  confirmButton_->setEnabled(true);
+  // Confirm stays off until a player of this list is chosen.
   fromClubList_->setEnabled(true);
   workingLabel_->hide();
   desk::YieldToEvents();
+}
+
+void TradeWindow::StartNewPlayerList(const QString& fromClub) {
+  chosenPlayer_.reset();
+  playerNameLabel_->SetTextAndNotify({});
+  fromClubLabel_->SetTextAndNotify(fromClub);
 }
 
 void TradeWindow::ChoosePlayer(int row) {
@@ -227,7 +238,9 @@ void TradeWindow::PlayerNameChanged(const QString& text) {
   confirmButton_->setEnabled(!text.isEmpty());
 }
 
-void TradeWindow::ToClubChanged(const QString& text) { confirmButton_->setEnabled(!text.isEmpty()); }
+void TradeWindow::ToClubChanged(const QString& text) {
+  confirmButton_->setEnabled(!text.isEmpty() && chosenPlayer_.has_value());
+}
 
 void TradeWindow::FromClubChanged(const QString& text) {
   if (text.isEmpty()) confirmButton_->setEnabled(false);
@@ -254,16 +267,25 @@ void TradeWindow::MovePlayer() {
   if (!desk::YieldStillOpen(self)) return;
 
   // No yield from here to the rewrite.
-  const std::optional<MoveResult> moved = MovePlayerToClub(request);
-  if (!moved) {
+  MoveResult moved;
+  const bool read = RunTellingRefusedFile(
+      this, app_.Dialogs(), [&] { moved = MovePlayerToClub(request); });
+  if (!desk::StillOpen(self)) return;
+  if (moved.outcome != MoveOutcome::Moved) {
     workingLabel_->hide();
-    app_.Dialogs().Tell(this,
-                        "The player could not be found in the player files.\n"
-                        "Nothing has been changed.",
-                        "Player Not Found", desk::MessageIcon::Warning);
+    if (!read) return;
+    if (moved.outcome == MoveOutcome::RecordChanged) {
+      app_.Dialogs().Tell(this, RecordChangedText(QStringLiteral("Nothing has been changed.")),
+                          "Roster out of date", desk::MessageIcon::Warning);
+    } else {
+      app_.Dialogs().Tell(this,
+                          "The player could not be found in the player files.\n"
+                          "Nothing has been changed.",
+                          "Player Not Found", desk::MessageIcon::Warning);
+    }
     return;
   }
-  if (moved->file == request.files.second && !desk::YieldStillOpen(self)) return;
+  if (moved.file == request.files.second && !desk::YieldStillOpen(self)) return;
 
   workingLabel_->hide();
   playerNameLabel_->SetTextAndNotify({});
@@ -281,8 +303,11 @@ void TradeWindow::UpdatePage() {
   const QPointer<TradeWindow> self(this);
   workingLabel_->show();
   if (!desk::YieldStillOpen(self)) return;
-  const std::string key =
-      gamedb::SpacePadded(desk::FileText(fromClubList_->ChosenText()), kClubKeyWidth);
+  // The chosen FROM entry is the club listed now, and the move sentence says
+  // so.
+  const QString fromClub = fromClubList_->ChosenText();
+  StartNewPlayerList(fromClub);
+  const std::string key = gamedb::SpacePadded(desk::FileText(fromClub), kClubKeyWidth);
   ClearPlayers();
   if (!desk::YieldStillOpen(self)) return;
 
@@ -290,10 +315,8 @@ void TradeWindow::UpdatePage() {
   const AppState& state = app_.State();
   const gamedb::PlayerFilePair files = {HeldFileName(state.firstPlayerFile),
                                         HeldFileName(state.secondPlayerFile)};
-  const auto lastName = [](const gamedb::PlayerRef& player) {
-    return desk::Shown(player.record.LastName());
-  };
-  if (!ListPlayers(files, key, PrefixLengthOf(state), lastName)) return;
+  ListPlayers(files, key, PrefixLengthOf(state), Wording::LastNameOnly);
+  if (!desk::StillOpen(self)) return;
 
   workingLabel_->hide();
   if (!desk::YieldStillOpen(self)) return;
@@ -313,20 +336,30 @@ void TradeWindow::ViewTeams() {
   if (self && app_.Team()) self->hide();
 }
 
-bool TradeWindow::ListPlayers(const gamedb::PlayerFilePair& files, std::string_view key,
-                              std::size_t n,
-                              const std::function<QString(const gamedb::PlayerRef&)>& entryOf) {
+void TradeWindow::ListPlayers(const gamedb::PlayerFilePair& files, std::string_view key,
+                              std::size_t n, Wording wording) {
   const QPointer<TradeWindow> self(this);
-  bool open = true;
-  (void)gamedb::ListClubPlayers(files, key, n, gamedb::RealPlatformFiles(),
-                                [&](const gamedb::PlayerRef* player) {
-                                  if (!player) return gamedb::ListStep::GoOn;
-                                  open = desk::YieldStillOpen(self);
-                                  if (!open) return gamedb::ListStep::Stop;
-                                  AddPlayer(entryOf(*player), *player);
-                                  return gamedb::ListStep::GoOn;
-                                });
-  return open;
+  wording_ = wording;
+  gamedb::FolderFiles inFolder(folder_);
+  const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
+    (void)gamedb::ListClubPlayers(files, key, n, inFolder, [&](const gamedb::PlayerRef* player) {
+      if (!player) return gamedb::ListStep::GoOn;
+      if (!desk::YieldStillOpen(self)) return gamedb::ListStep::Stop;
+      if (wording == Wording::LastNameFirst) {
+        lastNameLabel_->SetTextAndNotify(desk::Shown(player->record.LastName()));
+      }
+      AddPlayer(*player);
+      return gamedb::ListStep::GoOn;
+    });
+  });
+  // A refused file lists nobody.
+  if (!read && desk::StillOpen(self)) ClearPlayers();
+}
+
+QString TradeWindow::EntryOf(const gamedb::PlayerRef& player, Wording wording) {
+  const QString lastName = desk::Shown(player.record.LastName());
+  if (wording == Wording::LastNameOnly) return lastName;
+  return lastName + ", " + desk::Shown(player.record.FirstName());
 }
 
 void TradeWindow::ClearPlayers() {
@@ -334,9 +367,20 @@ void TradeWindow::ClearPlayers() {
   roster_.clear();
 }
 
-void TradeWindow::AddPlayer(const QString& entry, gamedb::PlayerRef player) {
+void TradeWindow::AddPlayer(gamedb::PlayerRef player) {
+  playerList_->AddEntry(EntryOf(player, wording_));
   roster_.push_back(std::move(player));
-  playerList_->AddEntry(entry);
+}
+
+void TradeWindow::FollowWrittenPlayer(const gamedb::PlayerRef& written) {
+  pelorin::FollowWrittenPlayer(roster_, *playerList_, written,
+                               [this](const gamedb::PlayerRef& player) {
+                                 return EntryOf(player, wording_);
+                               });
+  if (chosenPlayer_ && gamedb::SameRecordPlace(*chosenPlayer_, written)) {
+    chosenPlayer_->record = written.record;
+    playerNameLabel_->SetTextAndNotify(desk::Shown(written.record.LastName()));
+  }
 }
 
 }  // namespace pelorin

@@ -3,8 +3,8 @@
 
 #include <QMainWindow>
 #include <QString>
-#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +32,14 @@ class TradeWindow : public QMainWindow, public desk::ClosingFlag {
 
   // The records behind the lines of the player list, line by line.
   [[nodiscard]] const std::vector<gamedb::PlayerRef>& Roster() const { return roster_; }
+  // The folder the window's lists were read from: every read and write of
+  // the window goes there.
+  [[nodiscard]] const std::string& Folder() const { return folder_; }
+
+  // A record the user changed in another window (Confirm Edit): the roster
+  // entries and the chosen player read from that place, and their lines,
+  // show it as it now is.
+  void FollowWrittenPlayer(const gamedb::PlayerRef& written);
 
  private:
   void CreateControls();
@@ -51,17 +59,28 @@ class TradeWindow : public QMainWindow, public desk::ClosingFlag {
   void ToClubChanged(const QString& text);
   void FromClubChanged(const QString& text);
 
-  // Lists the club's players of both files, yielding before each one it
-  // adds, as `entryOf` words them. False when the window went meanwhile.
-  [[nodiscard]] bool ListPlayers(const gamedb::PlayerFilePair& files, std::string_view key,
-                                 std::size_t n,
-                                 const std::function<QString(const gamedb::PlayerRef&)>& entryOf);
+  // How the lines of the player list word a player: a roster load gives the
+  // last name and the first name, Update Page the last name alone.
+  enum class Wording { LastNameFirst, LastNameOnly };
+  [[nodiscard]] static QString EntryOf(const gamedb::PlayerRef& player, Wording wording);
+
+  // A new list of the FROM club's players: the chosen player is forgotten
+  // and the move sentence names no player, so that Confirm waits for a
+  // player of this list.
+  void StartNewPlayerList(const QString& fromClub);
+  // Lists the club's players of both files of the window's folder, yielding
+  // before each one it adds; the caller checks that the window is still open.
+  // A refused file is told, and the list left empty.
+  void ListPlayers(const gamedb::PlayerFilePair& files, std::string_view key, std::size_t n,
+                   Wording wording);
   // The player list and the roster change together, so that line k is
   // always roster entry k.
   void ClearPlayers();
-  void AddPlayer(const QString& entry, gamedb::PlayerRef player);
+  void AddPlayer(gamedb::PlayerRef player);
 
   PelorinApp& app_;
+  std::string folder_;
+  Wording wording_ = Wording::LastNameFirst;
 
   std::vector<gamedb::PlayerRef> roster_;
   // The player whose name the player label shows, as chosen: a later

@@ -252,6 +252,48 @@ TEST(OpenDbFileTest, AnExactMatchWinsOverACaseVariant) {
   EXPECT_EQ(FolderEntries().size(), 3u);
 }
 
+// A folder other than the current directory: the name, case and link rules
+// hold there, errors name it, and a journaled write and its journal land
+// there, leaving the current directory's files of the same names alone.
+TEST(OpenDbFileTest, InAFolderTheRulesHoldThereAndTheCurrentDirectoryIsLeftAlone) {
+  fixtures::TempFolder current;
+  const fs::path game = current.Path() / "game";
+  fs::create_directory(game);
+  fixtures::WritePlayerFile("pldata1.db1", PatternRecords(2));
+  fixtures::WritePlayerFile(game / "PLDATA1.DB1", PatternRecords(2));
+  fs::create_symlink(current.Path() / "pldata1.db1", game / "pldata2.db1");  // out of the folder
+  const Bytes here = ReadBytes("pldata1.db1");
+  gamedb::FolderFiles inGame(game.string());
+
+  {
+    gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1", inGame);
+    EXPECT_EQ(file.Folder(), game.string());
+    gamedb::JournaledAction action({file});
+    EXPECT_EQ(gamedb::WriteRecordAt(file, PlayerPos(0), PatternRecord(7).bytes),
+              WriteResult::Written);
+    action.Commit();
+    gamedb::CloseDbFile(file);
+  }
+  EXPECT_EQ(fixtures::PlayerAt(ReadBytes(game / "PLDATA1.DB1"), 0), PatternRecord(7));
+  EXPECT_EQ(ReadBytes("pldata1.db1"), here);
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"game", "pldata1.db1"}));
+
+  const std::pair<const char*, gamedb::DbErrorKind> refused[] = {
+      {"pldata2.db1", gamedb::DbErrorKind::Link},
+      {"tmdata.db1", gamedb::DbErrorKind::Missing},
+  };
+  for (const auto& [name, kind] : refused) {
+    try {
+      (void)gamedb::OpenDbFile(name, inGame);
+      ADD_FAILURE() << name << " was opened";
+    } catch (const gamedb::DbError& e) {
+      EXPECT_EQ(e.Kind(), kind) << name;
+      EXPECT_EQ(e.Folder(), game.string()) << name;
+    }
+  }
+  EXPECT_EQ(ReadBytes("pldata1.db1"), here);
+}
+
 // Only complete records are visited, and a scan that writes every record back
 // unchanged touches neither the header nor a part-record, nor the length.
 TEST(ScanRecordsTest, VisitsOnlyCompleteRecordsAndWritesBackByteForByte) {

@@ -2,8 +2,11 @@
 // a repeated text must not fire them again.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include "desk.h"
 #include "qt_printers.h"
@@ -37,6 +40,34 @@ TEST(Label, TellsADoubleClick) {
   EXPECT_EQ(doubleClicks.count(), 0);
   QTest::mouseDClick(&label, Qt::LeftButton);
   EXPECT_EQ(doubleClicks.count(), 1);
+}
+
+TEST(BusyMarker, ShowingAndHidingItMovesNothing) {
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  desk::Label* above = desk::MakeLabel(&window, "above", "Above");
+  const desk::BusyMarker marker = desk::MakeBusyMarker(&window, "lblWorking", "WORKING");
+  desk::Label* below = desk::MakeLabel(&window, "below", "Below");
+  column->addWidget(above);
+  column->addWidget(marker.place);
+  column->addWidget(below);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QRect aboveAt = above->geometry();
+  const QRect belowAt = below->geometry();
+  EXPECT_FALSE(marker.label->isVisible());
+  EXPECT_EQ(marker.label->text(), "WORKING");
+
+  for (const bool shown : {true, false}) {
+    marker.label->setVisible(shown);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(marker.label->isVisible(), shown);
+    EXPECT_EQ(above->geometry(), aboveAt);
+    EXPECT_EQ(below->geometry(), belowAt);
+    // The whole text shows inside its place.
+    EXPECT_EQ(marker.label->size(), marker.place->size());
+    EXPECT_GE(marker.label->width(), marker.label->sizeHint().width());
+  }
 }
 
 }  // namespace

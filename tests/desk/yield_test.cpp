@@ -1,7 +1,8 @@
-// YieldToEvents during a long operation: every yield takes the input that
-// waits, while a window that changes at every yield is repainted at most once
-// per frame, and always once more, with its last state, when the operation
-// has ended.
+// YieldToEvents during a long operation, paced as on a desktop: what waits is
+// taken at the first yield once a slice has passed since the last pass, the
+// yields in between cost no pass, and a window that changes at every yield is
+// repainted at most once per frame, and always once more, with its last
+// state, when the operation has ended.
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QWidget>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "desk.h"
@@ -56,10 +58,15 @@ void ReturnToEventLoop() {
 class YieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    desk::SetYieldPacing(desk::DesktopPacing);
     Open(window);
     ReturnToEventLoop();
     window.paints = 0;
   }
+  void TearDown() override { desk::SetYieldPacing(desk::EveryYieldPacing); }
+
+  // Past the slice: the next yield runs the event loop.
+  static void WaitOutTheSlice() { std::this_thread::sleep_for(desk::DesktopPacing.slice); }
 
   static void Open(NumberWindow& w) {
     w.resize(200, 100);
@@ -84,22 +91,57 @@ TEST_F(YieldTest, AWindowChangedAtEveryYieldEndsPaintedWithItsLastState) {
   EXPECT_EQ(window.painted, kRecords - 1);
 }
 
-TEST_F(YieldTest, EveryYieldTakesTheInputAndCallsThatWait) {
+TEST_F(YieldTest, TheFirstYieldAfterASliceTakesTheInputAndCallsThatWait) {
   int calledAt = -1;
   for (int record = 0; record < 200; ++record) {
     window.Show(record);
     if (record == 100 || record == 101) {
       QCoreApplication::postEvent(&window,
                                   new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+      WaitOutTheSlice();
     }
     if (record == 150) {
       QMetaObject::invokeMethod(
           &window, [&calledAt, record] { calledAt = record; }, Qt::QueuedConnection);
+      WaitOutTheSlice();
     }
     desk::YieldToEvents();
   }
   EXPECT_EQ(window.keysAt, (std::vector<int>{100, 101}));
   EXPECT_EQ(calledAt, 150);
+}
+
+TEST_F(YieldTest, YieldsWithinASliceOfThePassRunNoEventLoop) {
+  // A zero timer fires at every pass of the loop.
+  int passes = 0;
+  QTimer everyPass;
+  QObject::connect(&everyPass, &QTimer::timeout, [&passes] { ++passes; });
+  everyPass.start(0);
+  WaitOutTheSlice();
+  for (int record = 0; record < kRecords; ++record) desk::YieldToEvents();
+  everyPass.stop();
+  // One pass per yield would be kRecords; the first yield runs one, the next
+  // ones only once a slice has gone by, far fewer unless a yield takes more
+  // than a fraction of a slice.
+  EXPECT_GE(passes, 1);
+  EXPECT_LT(passes, kRecords / 4);
+}
+
+TEST_F(YieldTest, AFrameIsDueOnlyAtAYieldThatRepaints) {
+  std::this_thread::sleep_for(desk::DesktopPacing.frame);
+  window.Show(1);
+  desk::YieldToEvents();  // paints 1: a frame starts
+  const int paints = window.paints;
+  EXPECT_EQ(window.painted, 1);
+  // Within the frame nothing repaints, however long the slice waited.
+  WaitOutTheSlice();
+  EXPECT_FALSE(desk::FrameDue());
+  std::this_thread::sleep_for(desk::DesktopPacing.frame);
+  ASSERT_TRUE(desk::FrameDue());
+  window.Show(2);
+  desk::YieldToEvents();
+  EXPECT_EQ(window.paints, paints + 1);
+  EXPECT_EQ(window.painted, 2);
 }
 
 TEST_F(YieldTest, AWindowGoneWhileItsRepaintWaitsIsLeftAlone) {

@@ -1,6 +1,8 @@
 // The main of every test program: a QApplication on the offscreen platform,
 // so window tests drive real widgets without a display, on the programs' own
-// event dispatcher.
+// event dispatcher. Every yield takes what waits and repaints, so that an
+// event a test posts is taken at the very next yield whatever the machine's
+// speed (tests/desk/yield_test.cpp checks the desktop's pacing).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +14,7 @@ int main(int argc, char** argv) {
                                                                   : qgetenv("QT_QPA_PLATFORM"));
   desk::UseQtEventDispatcher();
   QApplication app(argc, argv);
+  desk::SetYieldPacing(desk::EveryYieldPacing);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

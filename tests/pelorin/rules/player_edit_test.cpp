@@ -61,9 +61,9 @@ TEST_F(WriteEdits, WritesOnlyTheFlaggedFieldsIntoTheRecordAsItIsNow) {
   const gamedb::PlayerRecord other = fixtures::Player("Ulf", "Berg", "Orgryte");
   fixtures::WritePlayerFile("pldata2.db1", {other, Stored()});
   const gamedb::PlayerRef player{"pldata2.db1", gamedb::Position{826}, Stored()};
-  // Another program changed his club since he was shown: that survives.
+  // Another program changed his attributes since he was shown: that survives.
   gamedb::PlayerRecord moved = Stored();
-  moved.Put(field::Club, "Gais");
+  moved.SetByte(160, 99);
   fixtures::WritePlayerFile("pldata2.db1", {other, moved});
   const fixtures::Bytes before = fixtures::ReadBytes("pldata2.db1");
 
@@ -71,13 +71,13 @@ TEST_F(WriteEdits, WritesOnlyTheFlaggedFieldsIntoTheRecordAsItIsNow) {
   edits.SetCaps(255);
   edits.SetName(pelorin::NameField::Nationality, gamedb::SpacePadded("Norway", 35));
   edits.lastName = "Ignored";  // not flagged
-  const std::optional<gamedb::PlayerRecord> written = pelorin::WriteEdits(player, edits);
+  const pelorin::EditResult written = pelorin::WriteEdits(player, edits);
 
   gamedb::PlayerRecord expected = moved;
   expected.SetByte(field::Caps, 255);
   expected.Put(field::Nationality, "Norway");
-  ASSERT_TRUE(written);
-  EXPECT_EQ(*written, expected);
+  ASSERT_EQ(written.outcome, pelorin::EditOutcome::Written);
+  EXPECT_EQ(written.written, expected);
   const fixtures::Bytes after = fixtures::ReadBytes("pldata2.db1");
   EXPECT_EQ(fixtures::PlayerAt(after, 1), expected);
   for (const std::size_t offset : fixtures::DifferingOffsets(before, after)) {
@@ -90,7 +90,8 @@ TEST_F(WriteEdits, TheUnchangedTextBecomesNulPadded) {
   fixtures::WritePlayerFile("pldata1.db1", {Stored()});
   pelorin::PendingEdits edits;
   edits.SetName(pelorin::NameField::LastName, gamedb::SpacePadded("Ek        ", 35));
-  ASSERT_TRUE(pelorin::WriteEdits({"pldata1.db1", gamedb::Position{633}, Stored()}, edits));
+  ASSERT_EQ(pelorin::WriteEdits({"pldata1.db1", gamedb::Position{633}, Stored()}, edits).outcome,
+            pelorin::EditOutcome::Written);
   EXPECT_EQ(fixtures::PlayerAt(fixtures::ReadBytes("pldata1.db1"), 0).LastName(),
             "Ek" + std::string(33, '\0'));
 }
@@ -100,7 +101,8 @@ TEST_F(WriteEdits, NothingIsWrittenWhenNoCompleteRecordLiesThere) {
   const fixtures::Bytes before = fixtures::ReadBytes("pldata1.db1");
   pelorin::PendingEdits edits;
   edits.SetCaps(7);
-  EXPECT_FALSE(pelorin::WriteEdits({"pldata1.db1", gamedb::Position{826}, Stored()}, edits));
+  EXPECT_EQ(pelorin::WriteEdits({"pldata1.db1", gamedb::Position{826}, Stored()}, edits).outcome,
+            pelorin::EditOutcome::RecordGone);
   EXPECT_EQ(fixtures::ReadBytes("pldata1.db1"), before);
 }
 

@@ -83,9 +83,9 @@ TEST_F(PlayerMoveTest, RewritesTheRecordAtTheKeptPositionEvenWhenAnEarlierOneIsT
   const auto moved = pelorin::MovePlayerToClub(
       Request({gamedb::PlayerFile1, PlayerPosition(2), twin}, "Bury", "Wigan"));
 
-  ASSERT_TRUE(moved);
-  EXPECT_EQ(moved->file, gamedb::PlayerFile1);
-  EXPECT_EQ(moved->position, PlayerPosition(2));
+  ASSERT_EQ(moved.outcome, pelorin::MoveOutcome::Moved);
+  EXPECT_EQ(moved.file, gamedb::PlayerFile1);
+  EXPECT_EQ(moved.position, PlayerPosition(2));
   const Bytes after = Read(gamedb::PlayerFile1);
   ExpectOnlyClubOf(2, first, after);
   EXPECT_EQ(fixtures::PlayerAt(after, 2).Club(), NulPadded("Wigan"));
@@ -94,15 +94,17 @@ TEST_F(PlayerMoveTest, RewritesTheRecordAtTheKeptPositionEvenWhenAnEarlierOneIsT
 
 TEST_F(PlayerMoveTest, KeepsEveryOtherByteAsNowInTheFileNotAsTheRosterCopy) {
   PlayerRecord listed = Player("John", "Smith", "Bury");
+  fixtures::SetRaw(listed, gamedb::player_field::Club, "Bury   \x01\x02");  // old padding
   PlayerRecord now = listed;
   now.SetByte(gamedb::player_field::Caps, 17);  // changed since the listing
-  fixtures::SetRaw(now, gamedb::player_field::Club, "Bury   \x01\x02");  // old padding
   Write(gamedb::PlayerFile1, {now});
   Write(gamedb::PlayerFile2, {});
   const Bytes before = Read(gamedb::PlayerFile1);
 
-  ASSERT_TRUE(pelorin::MovePlayerToClub(
-      Request({gamedb::PlayerFile1, PlayerPosition(0), listed}, "Bury", "  Wigan ")));
+  ASSERT_EQ(pelorin::MovePlayerToClub(
+                Request({gamedb::PlayerFile1, PlayerPosition(0), listed}, "Bury", "  Wigan "))
+                .outcome,
+            pelorin::MoveOutcome::Moved);
 
   const Bytes after = Read(gamedb::PlayerFile1);
   ExpectOnlyClubOf(0, before, after);
@@ -135,14 +137,14 @@ TEST_P(PlayerMoveFallbackTest, SearchesByBothFullNamesAndTheClub) {
   const auto moved = pelorin::MovePlayerToClub(Request(c.chosen, c.fromClub, "Wigan"));
 
   if (c.expectedFile == nullptr) {
-    EXPECT_FALSE(moved);
+    EXPECT_EQ(moved.outcome, pelorin::MoveOutcome::NotFound);
     EXPECT_EQ(Read(gamedb::PlayerFile1), before1);
     EXPECT_EQ(Read(gamedb::PlayerFile2), before2);
     return;
   }
-  ASSERT_TRUE(moved);
-  EXPECT_EQ(moved->file, c.expectedFile);
-  EXPECT_EQ(moved->position, PlayerPosition(c.expectedIndex));
+  ASSERT_EQ(moved.outcome, pelorin::MoveOutcome::Moved);
+  EXPECT_EQ(moved.file, c.expectedFile);
+  EXPECT_EQ(moved.position, PlayerPosition(c.expectedIndex));
   const bool inFirst = std::string(c.expectedFile) == gamedb::PlayerFile1;
   const Bytes after = Read(c.expectedFile);
   ExpectOnlyClubOf(c.expectedIndex, inFirst ? before1 : before2, after);
@@ -211,7 +213,7 @@ TEST_F(PlayerMoveTest, SearchSkipsAFileWhoseNameIsNotHeldAndCreatesNothing) {
   pelorin::MoveRequest request = Request({"", PlayerPosition(0), kRoberto}, "Bury", "Wigan");
   request.files = {"", ""};
 
-  EXPECT_FALSE(pelorin::MovePlayerToClub(request));
+  EXPECT_EQ(pelorin::MovePlayerToClub(request).outcome, pelorin::MoveOutcome::NotFound);
 
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()),
                           std::filesystem::directory_iterator()),

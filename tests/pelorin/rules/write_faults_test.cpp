@@ -68,8 +68,9 @@ FaultLoopCase Move(std::string name, gamedb::PlayerRef chosen, std::string_view 
           World(),
           [request](gamedb::PlatformFiles& platform) {
             const auto moved = pelorin::MovePlayerToClub(request, platform);
-            return moved ? moved->file + '@' + std::to_string(moved->position.value)
-                         : std::string("not moved");
+            return moved.outcome == pelorin::MoveOutcome::Moved
+                       ? moved.file + '@' + std::to_string(moved.position.value)
+                       : std::string("not moved");
           },
           std::move(ranges),
           {ENOSPC},
@@ -89,8 +90,9 @@ FaultLoopCase Edit(std::string name, gamedb::PlayerRef player,
           World(),
           [player, edits](gamedb::PlatformFiles& platform) {
             const auto written = pelorin::WriteEdits(player, edits, platform);
-            return written ? std::string(written->bytes.begin(), written->bytes.end())
-                           : std::string("not written");
+            return written.outcome == pelorin::EditOutcome::Written
+                       ? std::string(written.written.bytes.begin(), written.written.bytes.end())
+                       : std::string("not written");
           },
           std::move(ranges),
           {EROFS},

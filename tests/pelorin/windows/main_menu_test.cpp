@@ -3,6 +3,7 @@
 #include <QDir>
 #include <filesystem>
 
+#include "faulty_files.h"
 #include "main_menu_driver.h"
 #include "team_window.h"
 #include "trade_window.h"
@@ -10,6 +11,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using pelorin_test::Child;
 using pelorin_test::ClickEntry;
 using pelorin_test::Entries;
 
@@ -159,12 +161,18 @@ TEST_F(MainMenu, ViewTeamNeedsOnlyAFromCountryAndKeepsTheMainMenuVisible) {
   EXPECT_TRUE(Menu()->isVisible());
 }
 
+// The status line shows the folder in full, so a Set Path that failed
+// (silently) shows as the folder that did not change.
 TEST_F(MainMenu, SetPathChangesTheFolderOnlyToAnExistingOne) {
   const fs::path other = folder.Path() / "garvo";
   fs::create_directory(other);
   fixtures::WriteTeamFile(other / gamedb::TeamFileName, {fixtures::Country("Wales")});
   fixtures::WriteBytes(folder.Path() / "plain-file", {1, 2, 3});
   const QString start = QDir::currentPath();
+  QLabel* status = Child<QLabel>(Menu(), "lblGameFolder");
+  const QString startShown = "Game folder: " + QDir::toNativeSeparators(start);
+  EXPECT_EQ(status->text(), startShown);
+  EXPECT_TRUE(status->isVisible());
 
   for (const QString& answer : {QString(), QString("   "), QString("missing-folder"),
                                 QString("plain-file"), QString("C:\\GARVO\\")}) {
@@ -177,14 +185,35 @@ TEST_F(MainMenu, SetPathChangesTheFolderOnlyToAnExistingOne) {
     EXPECT_EQ(dialogs.Calls()[0].title, "Enter path to your Garvo directory");
     EXPECT_EQ(dialogs.Calls()[0].preset, "C:\\GARVO\\");
     EXPECT_EQ(QDir::currentPath(), start);
+    EXPECT_EQ(status->text(), startShown);
   }
 
   dialogs.AnswerText(QString::fromStdString(other.string()));
   Item("mnyFileSetPath")->trigger();
   EXPECT_EQ(fs::current_path(), other);
+  EXPECT_EQ(status->text(),
+            "Game folder: " + QDir::toNativeSeparators(QString::fromStdString(other.string())));
   LoadCountries();
   EXPECT_EQ(Entries(FromList()), QStringList{"Wales"});
   // TempFolder puts the previous folder back at the end.
+}
+
+// The folder Set Path makes current is recovered before anything reads it.
+TEST_F(MainMenu, SetPathPutsBackWhatAnInterruptedWriteLeftInTheNewFolderAndTellsIt) {
+  const fs::path other = folder.Path() / "garvo";
+  fs::create_directory(other);
+  fixtures::WritePlayerFile(other / gamedb::PlayerFile1, {fixtures::Player("Ian", "Rush", "Leeds")});
+  const fixtures::Bytes before = fixtures::ReadBytes(other / gamedb::PlayerFile1);
+  fixtures::LeaveInterruptedWrite(other, gamedb::PlayerFile1, 0);
+
+  dialogs.AnswerText(QString::fromStdString(other.string()));
+  Item("mnyFileSetPath")->trigger();
+  ASSERT_EQ(dialogs.Calls().size(), 2u);
+  EXPECT_EQ(dialogs.Calls()[1].title, "Interrupted Change");
+  EXPECT_TRUE(dialogs.Calls()[1].text.endsWith("In pldata1.db1, 1 record was put back."))
+      << dialogs.Calls()[1].text.toStdString();
+  EXPECT_EQ(fixtures::ReadBytes(other / gamedb::PlayerFile1), before);
+  EXPECT_FALSE(fs::exists(other / gamedb::JournalFileName));
 }
 
 TEST_F(MainMenu, FunctionKeysWorkWhileTheFocusIsInTheWindow) {

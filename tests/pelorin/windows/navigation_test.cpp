@@ -9,6 +9,9 @@
 
 namespace {
 
+using pelorin_test::Child;
+using pelorin_test::Entries;
+
 class Navigation : public pelorin_test::MainMenuTest {
  protected:
   void SetUp() override {
@@ -88,6 +91,47 @@ TEST_F(Navigation, TradeWhileTheTradeWindowIsOpenKeepsThatWindow) {
   Trade();
   EXPECT_EQ(app.Trade(), trade);
   EXPECT_FALSE(Menu()->isVisible());
+}
+
+TEST_F(Navigation, TradeBringsATradeWindowHiddenBehindTheTeamWindowToTheFront) {
+  Trade();
+  pelorin::TradeWindow* trade = app.Trade();
+  // The trade window's View Teams hides it; the main menu comes back.
+  trade->hide();
+  app.ShowTeamWindow();
+  app.ShowMainMenu();
+
+  Trade();
+  EXPECT_EQ(app.Trade(), trade);
+  EXPECT_TRUE(trade->isVisible());
+  EXPECT_FALSE(Menu()->isVisible());
+  EXPECT_NE(app.Team(), nullptr);
+}
+
+// From the first key to the trade window with the keyboard alone.
+TEST(KeyboardAlone, ReachesTheTradeWindowWithTheFocusOnTheFromClubs) {
+  pelorin_test::Session session;
+  session.WriteTeams({fixtures::Country("Italy"), fixtures::Country("Spain"),
+                      fixtures::Team("Roma", "", "Italy"), fixtures::Team("Betis", "", "Spain")});
+  pelorin::MainMenuWindow* menu = session.Menu();
+  window_driver::Activate(menu);
+  const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+
+  QTest::keyClick(menu, Qt::Key_F2);
+  EXPECT_EQ(QApplication::focusWidget(), session.FromList());
+  press(Qt::Key_Down);
+  press(Qt::Key_Tab);
+  press(Qt::Key_End);
+  EXPECT_EQ(session.FromLabel()->text(), "Italy");
+  EXPECT_EQ(session.ToLabel()->text(), "Spain");
+  press(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), session.TradeButton());
+  press(Qt::Key_Return);
+
+  pelorin::TradeWindow* trade = session.app.Trade();
+  ASSERT_NE(trade, nullptr);
+  EXPECT_EQ(trade->focusWidget(), Child<desk::ListBox>(trade, "lstClubs"));
+  EXPECT_TRUE(Entries(Child<desk::ListBox>(trade, "lstClubs")).contains("Roma"));
 }
 
 TEST_F(Navigation, QuitDuringLoadCountriesStopsTheLoadAtItsNextYield) {

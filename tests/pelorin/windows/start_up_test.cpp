@@ -1,5 +1,8 @@
 // Start-up: the splash until it is clicked, then the main menu in its start
 // state; nothing is read or created in the data folder on the way.
+#include <QAccessible>
+#include <QIcon>
+#include <QImage>
 #include <filesystem>
 
 #include "about_box.h"
@@ -10,7 +13,7 @@ namespace {
 
 using pelorin_test::Child;
 
-TEST(StartUp, SplashShowsAloneUntilClickedAndNoKeyClosesIt) {
+TEST(StartUp, SplashShowsAloneUntilClicked) {
   fixtures::TempFolder folder;
   fixtures::ScriptedDialogs dialogs;
   pelorin::PelorinApp app(dialogs);
@@ -23,9 +26,6 @@ TEST(StartUp, SplashShowsAloneUntilClickedAndNoKeyClosesIt) {
   EXPECT_FALSE(app.MainMenu()->isVisible());
   EXPECT_FALSE(app.About()->isVisible());
 
-  for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_F1}) {
-    QTest::keyClick(app.Splash(), key);
-  }
   QTest::mouseClick(app.Splash(), Qt::RightButton);
   EXPECT_NE(app.Splash(), nullptr);
   EXPECT_FALSE(app.MainMenu()->isVisible());
@@ -38,6 +38,86 @@ TEST(StartUp, SplashShowsAloneUntilClickedAndNoKeyClosesIt) {
   // creates a missing one).
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
   EXPECT_EQ(dialogs.Calls().size(), 0u);
+}
+
+TEST(StartUp, EnterSpaceOrEscapeEndTheSplashAndOtherKeysDoNot) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape}) {
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+    fixtures::ScriptedDialogs dialogs;
+    pelorin::PelorinApp app(dialogs);
+    app.Start();
+    window_driver::Activate(app.Splash());
+    for (const Qt::Key other : {Qt::Key_F1, Qt::Key_A, Qt::Key_Tab}) {
+      QTest::keyClick(app.Splash(), other);
+    }
+    ASSERT_NE(app.Splash(), nullptr);
+    EXPECT_FALSE(app.MainMenu()->isVisible());
+
+    QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(app.Splash(), nullptr);
+    EXPECT_TRUE(app.MainMenu()->isVisible());
+  }
+}
+
+TEST(StartUp, TheSplashAndItsPictureHaveAccessibleNames) {
+  fixtures::ScriptedDialogs dialogs;
+  pelorin::PelorinApp app(dialogs);
+  app.Start();
+  QAccessibleInterface* splash = QAccessible::queryAccessibleInterface(app.Splash());
+  ASSERT_NE(splash, nullptr);
+  EXPECT_EQ(splash->text(QAccessible::Name), "Garvo Pelorin");
+  EXPECT_TRUE(splash->text(QAccessible::Description).contains("Enter"));
+
+  QAccessibleInterface* picture =
+      QAccessible::queryAccessibleInterface(Child<QWidget>(app.Splash(), "Picture1"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->role(), QAccessible::Graphic);
+  EXPECT_EQ(picture->text(QAccessible::Name), "Football pitch");
+  EXPECT_EQ(picture->parent(), splash);
+}
+
+TEST(StartUp, ThePictureIsDrawnAtTheDevicePixelRatio) {
+  fixtures::ScriptedDialogs dialogs;
+  pelorin::PelorinApp app(dialogs);
+  app.Start();
+  QWidget* picture = Child<QWidget>(app.Splash(), "Picture1");
+  QImage image(picture->size() * 2, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(2);
+  picture->render(&image);
+
+  // A picture drawn at one pixel per point and scaled up is made of 2x2
+  // blocks of one colour; drawn at the ratio, its lines and curves are not.
+  int finerBlocks = 0;
+  for (int y = 0; y + 1 < image.height(); y += 2) {
+    for (int x = 0; x + 1 < image.width(); x += 2) {
+      const QRgb corner = image.pixel(x, y);
+      if (image.pixel(x + 1, y) != corner || image.pixel(x, y + 1) != corner ||
+          image.pixel(x + 1, y + 1) != corner) {
+        ++finerBlocks;
+      }
+    }
+  }
+  EXPECT_GT(finerBlocks, 100);
+}
+
+TEST(StartUp, TheWindowIconIsTheInstalledIcon) {
+  fixtures::ScriptedDialogs dialogs;
+  pelorin::PelorinApp app(dialogs);
+  app.Start();
+  const QIcon icon = app.Splash()->windowIcon();
+  for (const int side : {16, 32, 48, 64, 128, 256}) {
+    SCOPED_TRACE(side);
+    // Compared as a pixmap holds pixels, premultiplied.
+    const QImage installed =
+        QImage(QStringLiteral(PELORIN_SOURCE_DIR
+                              "/packaging/icons/%1/io.github.pelorin.Pelorin.png")
+                   .arg(side))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(installed.isNull());
+    EXPECT_TRUE(icon.pixmap(QSize(side, side), 1.0)
+                    .toImage()
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied) == installed);
+  }
 }
 
 TEST(StartUp, AClickOnThePictureOrAnyLabelEndsTheSplash) {

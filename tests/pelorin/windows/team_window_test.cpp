@@ -2,11 +2,15 @@
 // world: the team list, the team details, the roster, the player view, the
 // edits and what lands in the files.
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTimer>
+#include <filesystem>
+#include <functional>
 
 #include "about_box.h"
 #include "layout.h"
@@ -141,11 +145,12 @@ class TeamWindowTest : public ::testing::Test, public pelorin_test::Session {
   void ClickPlayer(int row) { window_driver::ClickRow(Roster(), row); }
   void ClickPlayer(const QString& line) { window_driver::ClickEntry(Roster(), line); }
 
-  // Replaces the text of a caps or goals box key by key.
+  // Replaces the text of a caps or goals box key by key; an emptied box
+  // shows 0, which the first digit typed replaces.
   void Type(QLineEdit* box, const QString& keys) {
     box->setFocus();
     QTest::keyClick(box, Qt::Key_End);
-    while (!box->text().isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);
+    while (box->text() != "0") QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClicks(box, keys);
   }
 
@@ -314,6 +319,10 @@ TEST_F(TeamWindowTest, PlayerTeamSwapsTheFramesAndAsksForATeamFirst) {
   QTest::keyClick(PlayerOrTeam(), Qt::Key_Space);
   EXPECT_TRUE(Frame("framePlayerInfo")->isVisible());
   EXPECT_EQ(Text("lblLastName"), "Ekbom");
+  QTest::keyClick(PlayerOrTeam(), Qt::Key_Return);
+  EXPECT_TRUE(Frame("frameTeamInfo")->isVisible());
+  QTest::keyClick(PlayerOrTeam(), Qt::Key_Return);
+  EXPECT_TRUE(Frame("framePlayerInfo")->isVisible());
 
   // Choosing a team shows the team frame, the player labels as they were.
   ClickTeam("Ashby Rovers");
@@ -446,6 +455,43 @@ struct TextEditCase {
   bool refused = false;    // told that the files cannot hold a character
 };
 
+// Runs `atPaint` at every paint of a widget.
+class PaintSpy : public QObject {
+ public:
+  PaintSpy(QWidget* widget, std::function<void()> atPaint) : atPaint_(std::move(atPaint)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) atPaint_();
+    return false;
+  }
+
+ private:
+  std::function<void()> atPaint_;
+};
+
+// Confirm Edit does not yield, yet its marker shows while the record is
+// written.
+TEST_F(TeamWindowTest, ConfirmEditPaintsWorkingBeforeTheWrite) {
+  const Bytes before = File("pldata1.db1");
+  OpenTeamWindow();
+  ClickTeam("Brannvik");
+  ClickPlayer("Ekbom, Ola");
+  Type(Box("txtCaps"), "25");
+  QLabel* marker = Child<QLabel>(window, "lblTom");
+
+  std::vector<bool> paintedBeforeTheWrite;
+  PaintSpy spy(marker, [&] { paintedBeforeTheWrite.push_back(File("pldata1.db1") == before); });
+  ConfirmByKey();
+
+  ASSERT_FALSE(paintedBeforeTheWrite.empty());
+  EXPECT_TRUE(paintedBeforeTheWrite.front());
+  EXPECT_EQ(marker->text(), "WORKING");
+  EXPECT_NE(File("pldata1.db1"), before);
+}
+
 TEST_F(TeamWindowTest, TheThreeTextEdits) {
   const std::string nuls(35, '\0');
   const TextEditCase cases[] = {
@@ -460,10 +506,12 @@ TEST_F(TeamWindowTest, TheThreeTextEdits) {
       {"lblPlayerNation", 65, 35, QString::fromUtf8("Sverige \u2603"), "", false, true},
   };
   OpenTeamWindow();
-  ClickTeam("Brannvik");
   for (const TextEditCase& c : cases) {
     SCOPED_TRACE(c.answer.toStdString());
+    // The file as at first, and its roster listed afresh: the line of an
+    // earlier case's edit names the player as that edit wrote him.
     fixtures::WritePlayerFile("pldata1.db1", Players1());
+    ClickTeam("Brannvik");
     const Bytes before = File("pldata1.db1");
     ClickPlayer("Ekstrom, Nils");
     const QString shown = Text(c.label);
@@ -559,13 +607,113 @@ TEST_F(TeamWindowTest, CapsAndGoalsStoreTheNumberTheBoxShows) {
   expected.SetByte(player::Goals, 25);
   EXPECT_EQ(fixtures::PlayerAt(File("pldata2.db1"), 1), expected);
 
-  // An emptied box holds 0, and shows it once left.
-  Type(caps, "");
-  Box("txtGoals")->setFocus();
+  // An emptied box holds 0 and shows it at once, the caret after it.
+  caps->setFocus();
+  QTest::keyClick(caps, Qt::Key_End);
+  QTest::keyClick(caps, Qt::Key_Backspace);
+  QTest::keyClick(caps, Qt::Key_Backspace);
   EXPECT_EQ(caps->text(), "0");
+  EXPECT_EQ(caps->cursorPosition(), 1);
   Action("mnyConfirm")->trigger();
   EXPECT_EQ(fixtures::PlayerAt(File("pldata2.db1"), 1).Caps(), 0);
   EXPECT_EQ(fixtures::PlayerAt(File("pldata2.db1"), 1).Goals(), 25);
+
+  // Enter alone marks the box as edited, with the number it shows.
+  ASSERT_FALSE(Action("mnyConfirm")->isEnabled());
+  QTest::keyClick(goals, Qt::Key_Return);
+  EXPECT_TRUE(Action("mnyConfirm")->isEnabled());
+
+  // A digit that would pass 255 is refused with a beep, the text kept; what
+  // the box shows is what Confirm stores.
+  QSignalSpy refused(caps, &QLineEdit::inputRejected);
+  QTest::keyClicks(caps, "999");
+  EXPECT_EQ(caps->text(), "99");
+  EXPECT_EQ(refused.count(), 1);
+  QTest::keyClick(caps, Qt::Key_Backspace);
+  QTest::keyClicks(caps, "56");
+  EXPECT_EQ(caps->text(), "95");
+  EXPECT_EQ(refused.count(), 2);
+  Action("mnyConfirm")->trigger();
+  EXPECT_EQ(fixtures::PlayerAt(File("pldata2.db1"), 1).Caps(), 95);
+}
+
+TEST_F(TeamWindowTest, TheEditableLabelsAndThePictureAreNamedForAScreenReader) {
+  OpenTeamWindow();
+  ClickTeam("Brannvik");
+  ClickPlayer("Dahl, Lars");
+  struct Expected {
+    const char* label;
+    const char* name;
+    const char* value;
+  };
+  for (const Expected& field : {Expected{"lblFirstName", "First name", "Lars"},
+                                Expected{"lblLastName", "Last name", "Dahl"},
+                                Expected{"lblPlayerNation", "Nationality", "England"}}) {
+    SCOPED_TRACE(field.label);
+    QAccessibleInterface* label =
+        QAccessible::queryAccessibleInterface(Child<QLabel>(window, field.label));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(QAccessible::Name), field.name);
+    EXPECT_EQ(label->text(QAccessible::Value), field.value);
+    EXPECT_TRUE(label->text(QAccessible::Description)
+                    .startsWith(QString::fromLatin1(field.value) + ", editable"))
+        << label->text(QAccessible::Description).toStdString();
+  }
+
+  // The press action edits, as a double-click does.
+  QAccessibleInterface* last =
+      QAccessible::queryAccessibleInterface(Child<QLabel>(window, "lblLastName"));
+  QAccessibleActionInterface* actions = last->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  dialogs.AnswerText("Dahlin");
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_EQ(dialogs.Calls().size(), 1u);
+  EXPECT_EQ(dialogs.Calls()[0].title, "Change Last Name");
+  EXPECT_EQ(last->text(QAccessible::Value).trimmed(), "Dahlin");
+
+  QAccessibleInterface* picture =
+      QAccessible::queryAccessibleInterface(Child<QWidget>(window, "picPlayer"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->role(), QAccessible::Graphic);
+  EXPECT_EQ(picture->text(QAccessible::Name), "Football pitch");
+}
+
+// The frames' given colours, which a dark palette leaves far below 4.5:1.
+TEST_F(TeamWindowTest, OnADarkPaletteTheFramesTextsAreLighterTonesOfTheirHues) {
+  const QPalette light = QApplication::palette();
+  QPalette dark = light;
+  dark.setColor(QPalette::Window, QColor(53, 53, 53));
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Base, QColor(42, 42, 42));
+  dark.setColor(QPalette::Text, Qt::white);
+  QApplication::setPalette(dark);
+  struct Restore {
+    QPalette palette;
+    ~Restore() { QApplication::setPalette(palette); }
+  } restore{light};
+  EXPECT_LT(desk::ContrastRatio(QColor(0, 0, 128), dark.color(QPalette::Window)), 1.5);
+  EXPECT_LT(desk::ContrastRatio(QColor(128, 0, 0), dark.color(QPalette::Window)), 1.5);
+
+  OpenTeamWindow();
+  struct Given {
+    const char* label;
+    QColor colour;
+  };
+  for (const Given& given : {Given{"lblPlaysAt", QColor(0, 0, 128)},
+                             Given{"lblStadium", QColor(128, 0, 0)},
+                             Given{"lblTeam_Name", QColor(255, 0, 0)},
+                             Given{"lblPositions", QColor(128, 0, 0)},
+                             Given{"lblComment2", QColor(0, 0, 128)}}) {
+    SCOPED_TRACE(given.label);
+    const QPalette shown = Child<QLabel>(window, given.label)->palette();
+    const QColor text = shown.color(QPalette::WindowText);
+    EXPECT_GE(desk::ContrastRatio(text, shown.color(QPalette::Window)), 4.5);
+    EXPECT_EQ(text.hslHue(), given.colour.hslHue());
+    EXPECT_GT(text.lightness(), given.colour.lightness());
+  }
+  const QPalette box = Box("txtCaps")->palette();
+  EXPECT_GE(desk::ContrastRatio(box.color(QPalette::Text), box.color(QPalette::Base)), 4.5);
 }
 
 TEST_F(TeamWindowTest, ALookupDropsThePendingEdits) {
@@ -620,6 +768,103 @@ TEST_F(TeamWindowTest, ConfirmTellsWhenTheRecordIsGone) {
   EXPECT_FALSE(Action("mnyConfirm")->isEnabled());
   EXPECT_TRUE(PlayerOrTeam()->isEnabled());
   EXPECT_TRUE(Action("mnyFileBackToMain")->isEnabled());
+}
+
+TEST_F(TeamWindowTest, ConfirmWritesNothingIntoARecordChangedSinceItWasShown) {
+  gamedb::PlayerRecord otherClub = Players1()[4];
+  otherClub.Put(player::Club, "Gais");
+  const std::pair<const char*, gamedb::PlayerRecord> changes[] = {
+      {"moved to another club by another program", otherClub},
+      {"another player in his place", Footballer("Sven", "Lind", "Brannvik")},
+      {"renamed by another program", Footballer("Nils", "Ekstrand", "Brannvik")},
+  };
+  OpenTeamWindow();
+  for (const auto& [change, now] : changes) {
+    SCOPED_TRACE(change);
+    fixtures::WritePlayerFile("pldata1.db1", Players1());
+    ClickTeam("Brannvik");
+    ClickPlayer("Ekstrom, Nils");
+    Type(Box("txtCaps"), "8");
+    std::vector<gamedb::PlayerRecord> changed = Players1();
+    changed[4] = now;
+    fixtures::WritePlayerFile("pldata1.db1", changed);
+    const Bytes before = File("pldata1.db1");
+    dialogs.ClearCalls();
+
+    Action("mnyConfirm")->trigger();
+    EXPECT_EQ(File("pldata1.db1"), before);
+    ASSERT_EQ(Told().size(), 1u);
+    EXPECT_EQ(Told()[0].title, "Edit not saved");
+    EXPECT_EQ(Told()[0].text,
+              "This player's record has changed since the roster was listed.\r"
+              "Nothing was written.");
+    EXPECT_FALSE(Action("mnyConfirm")->isEnabled());
+    EXPECT_TRUE(Action("mnyFileBackToMain")->isEnabled());
+    EXPECT_FALSE(Child<QLabel>(window, "lblTom")->isVisible());
+  }
+}
+
+TEST_F(TeamWindowTest, AfterSetPathTheWindowReadsAndWritesWhereItsPlayersCameFrom) {
+  // Another game folder whose pldata1.db1 holds other players at the same
+  // places.
+  const std::filesystem::path other = folder.Path() / "other";
+  std::filesystem::create_directory(other);
+  fixtures::WriteTeamFile(other / gamedb::TeamFileName, {});
+  fixtures::WritePlayerFile(other / "pldata1.db1",
+                            std::vector<gamedb::PlayerRecord>(5, Footballer("Bo", "Ek", "Dale")));
+  fixtures::WritePlayerFile(other / "pldata2.db1", {});
+  const Bytes otherBefore = fixtures::ReadBytes(other / "pldata1.db1");
+  const std::filesystem::path home = folder.Path() / "pldata1.db1";
+  OpenTeamWindow();
+  ClickTeam("Brannvik");
+
+  dialogs.AnswerText(QString::fromStdString(other.string()));
+  Item("mnyFileSetPath")->trigger();
+  ASSERT_EQ(std::filesystem::current_path(), other);
+  ClickPlayer("Ekberg, Per");
+  EXPECT_EQ(Text("lblFirstName"), "Per");
+  Type(Box("txtCaps"), "8");
+  Action("mnyConfirm")->trigger();
+
+  EXPECT_TRUE(Told().empty());
+  EXPECT_EQ(fixtures::ReadBytes(other / "pldata1.db1"), otherBefore);
+  EXPECT_EQ(fixtures::PlayerAt(fixtures::ReadBytes(home), 1).Caps(), 8);
+}
+
+TEST_F(TeamWindowTest, TheRosterLinesFollowTheUsersOwnEditHereAndInTheTradeWindow) {
+  pelorin_test::ClickEntry(ToList(), "England");
+  QTest::mouseClick(TradeButton(), Qt::LeftButton);
+  pelorin::TradeWindow* trade = app.Trade();
+  ASSERT_NE(trade, nullptr);
+  window_driver::DoubleClickEntry(Child<desk::ListBox>(trade, "lstClubs"), "Brannvik");
+  desk::ListBox* tradePlayers = Child<desk::ListBox>(trade, "lstPlayers");
+  window_driver::ClickEntry(tradePlayers, "Ekberg, Per");
+  Child<QAction>(trade, "mnyModeView")->trigger();
+  window = app.Team();
+  ASSERT_TRUE(window && window->isVisible());
+  ClickTeam("Brannvik");
+  ClickPlayer("Ekberg, Per");
+
+  dialogs.AnswerText("Ekholm");
+  QTest::mouseDClick(Child<QLabel>(window, "lblLastName"), Qt::LeftButton);
+  Action("mnyConfirm")->trigger();
+  ClickPlayer("Ekholm, Per");
+
+  EXPECT_TRUE(Told().empty());
+  EXPECT_EQ(Text("lblLastName"), "Ekholm");
+  EXPECT_TRUE(Entries(tradePlayers).contains("Ekholm, Per"));
+  EXPECT_EQ(Child<QLabel>(trade, "lblPlayerName")->text(), "Ekholm");
+
+  // The trade window's chosen player is the edited record: the move finds
+  // him as shown.
+  Action("mnyFileBackToTrade")->trigger();
+  window_driver::ClickEntry(Child<desk::ListBox>(trade, "lstClubs2"), "Dale");
+  QTest::mouseClick(Child<QPushButton>(trade, "cmdMove"), Qt::LeftButton);
+  ASSERT_EQ(Told().size(), 1u);
+  EXPECT_EQ(Told()[0].text, "Player has been moved!");
+  const gamedb::PlayerRecord moved = fixtures::PlayerAt(File("pldata1.db1"), 1);
+  EXPECT_EQ(gamedb::VisibleText(moved.LastName()), "Ekholm");
+  EXPECT_EQ(gamedb::VisibleText(moved.Club()), "Dale");
 }
 
 TEST_F(TeamWindowTest, BackToMainMenuClosesTheTradeAndTeamWindows) {

@@ -362,7 +362,8 @@ TEST_P(RosterLoad, ListsTheClubsPlayersFromBothFilesInTheCountrysOrder) {
   ASSERT_TRUE(seen);
   EXPECT_EQ(*seen, std::make_tuple(false, false, true));
   EXPECT_TRUE(FromClubs()->isEnabled());
-  EXPECT_TRUE(ConfirmButton()->isEnabled());
+  // Off until a player of this list is chosen.
+  EXPECT_FALSE(ConfirmButton()->isEnabled());
   EXPECT_FALSE(Text("lblWorking")->isVisible());
   // Line k is roster entry k, with where it was read.
   ASSERT_EQ(window->Roster().size(), 4u);
@@ -545,10 +546,62 @@ TEST_F(TradeWindowTest, TheRoadOfOneMoveFromTheMainMenu) {
   EXPECT_EQ(File(gamedb::PlayerFile2), before2);
 }
 
+TEST_F(TradeWindowTest, AfterSetPathTheMoveWritesWhereTheRosterCameFrom) {
+  WriteTeams({Team("Bury FC", "Bury", "England"), Team("Wigan FC", "Wigan", "England")});
+  WritePlayers({Player("Alan", "Ames", "Bury")}, {});
+  // Another game folder with the same files.
+  const fs::path other = folder.Path() / "other";
+  fs::create_directory(other);
+  for (const char* name : {gamedb::TeamFileName, gamedb::PlayerFile1, gamedb::PlayerFile2}) {
+    fs::copy_file(folder.Path() / name, other / name);
+  }
+  const Bytes before = File(gamedb::PlayerFile1);
+  const Bytes otherBefore = fixtures::ReadBytes(other / gamedb::PlayerFile1);
+  Open("England", "England");
+  LoadRoster("Bury");
+
+  dialogs.AnswerText(QString::fromStdString(other.string()));
+  Item("mnyFileSetPath")->trigger();
+  ASSERT_EQ(fs::current_path(), other);
+  dialogs.ClearCalls();
+  Move(0, "Wigan");
+
+  ExpectMovedMessage();
+  ExpectOnlyClubRewritten(before, File(gamedb::PlayerFile1), 0, "Wigan");
+  EXPECT_EQ(fixtures::ReadBytes(other / gamedb::PlayerFile1), otherBefore);
+}
+
+TEST_F(TradeWindowTest, AnotherFromClubForgetsTheChosenPlayer) {
+  WriteTeams({Team("Bury FC", "Bury", "England"), Team("Wigan FC", "Wigan", "England")});
+  WritePlayers({Player("Alan", "Ames", "Bury"), Player("Carl", "Cole", "Wigan")}, {});
+  const Bytes before = File(gamedb::PlayerFile1);
+  Open("England", "England");
+  LoadRoster("Bury");
+  ClickRow(Players(), 0);
+  ClickEntry(ToClubs(), "Wigan");
+  ASSERT_TRUE(ConfirmButton()->isEnabled());
+
+  // The sentence would read "Move Ames From Wigan".
+  LoadRoster("Wigan");
+  EXPECT_EQ(Text("lblPlayerName")->text(), "");
+  EXPECT_EQ(Text("lblFromClub")->text(), "Wigan");
+  EXPECT_FALSE(ConfirmButton()->isEnabled());
+  ClickEntry(ToClubs(), "Bury");
+  EXPECT_FALSE(ConfirmButton()->isEnabled());
+  Confirm();
+  EXPECT_TRUE(dialogs.Calls().empty());
+  EXPECT_EQ(File(gamedb::PlayerFile1), before);
+
+  ClickRow(Players(), 0);
+  EXPECT_EQ(Text("lblPlayerName")->text(), "Cole");
+  EXPECT_TRUE(ConfirmButton()->isEnabled());
+}
+
 struct ChangedFileCase {
   const char* name;
   std::vector<PlayerRecord> now;     // pldata1.db1 at Confirm
-  std::optional<std::size_t> index;  // of the record rewritten; none: not found
+  std::optional<std::size_t> index;  // of the record rewritten; none: not moved
+  bool changed = false;              // not moved: told the record changed, not that it is gone
 };
 
 void PrintTo(const ChangedFileCase& c, std::ostream* out) { *out << c.name; }
@@ -578,9 +631,16 @@ TEST_P(ChangedFile, BetweenListingAndConfirmTheMoveFindsThePlayerAgainOrSaysSo) 
   ASSERT_EQ(dialogs.Calls().size(), 1u);
   const fixtures::DialogCall& call = dialogs.Calls().front();
   EXPECT_EQ(call.kind, fixtures::DialogCall::Kind::Tell);
-  EXPECT_EQ(call.title, "Player Not Found");
-  EXPECT_EQ(call.text,
-            "The player could not be found in the player files.\nNothing has been changed.");
+  if (c.changed) {
+    EXPECT_EQ(call.title, "Roster out of date");
+    EXPECT_EQ(call.text,
+              "This player's record has changed since the roster was listed.\r"
+              "Nothing has been changed.");
+  } else {
+    EXPECT_EQ(call.title, "Player Not Found");
+    EXPECT_EQ(call.text,
+              "The player could not be found in the player files.\nNothing has been changed.");
+  }
   EXPECT_EQ(File(gamedb::PlayerFile1), before);
   EXPECT_EQ(File(gamedb::PlayerFile2), before2);
   // The move ends there: the labels and the list stay for another try.
@@ -606,11 +666,18 @@ INSTANTIATE_TEST_SUITE_P(
                          Player("Roberto", "Silva", "Burnley")},
                         2},
         ChangedFileCase{"gone", {Player("Alan", "Ames", "Burnley")}, std::nullopt},
-        // Still he at his place, though at another club now: he is the one
-        // the user chose.
+        // Still he at his place, but another program moved him to another
+        // club since the listing: that move stands.
         ChangedFileCase{"now_at_another_club",
                         {Player("Alan", "Ames", "Burnley"), Player("Roberto", "Silva", "Leeds")},
-                        1}),
+                        std::nullopt,
+                        true},
+        // Moved to another club and to another place: the search never takes
+        // a player who has left the FROM club.
+        ChangedFileCase{"elsewhere_at_another_club",
+                        {Player("New", "Comer", "Burnley"), Player("Alan", "Ames", "Burnley"),
+                         Player("Roberto", "Silva", "Burnley Reserves")},
+                        std::nullopt}),
     [](const ::testing::TestParamInfo<ChangedFileCase>& param) { return param.param.name; });
 
 TEST_F(TradeWindowTest, MoreThanFortyPlayersStayInStepWithTheirLines) {
@@ -667,16 +734,19 @@ TEST_F(TradeWindowTest, UpdatePageListsLastNamesAndAClickChoosesThePlayerOfThatL
   pelorin_test::Activate(window);
   QTest::keyClick(window, Qt::Key_F1);
 
-  // The club chosen in the FROM list, over five characters.
+  // The club chosen in the FROM list, over five characters. It is the FROM
+  // club of the move now, and the player chosen before is forgotten.
   EXPECT_EQ(Entries(Players()), (QStringList{"Bell", "Cole", "Dyer"}));
-  EXPECT_EQ(Text("lblPlayerName")->text(), "Ames");
-  EXPECT_EQ(Text("lblFromClub")->text(), "Bury");
+  EXPECT_EQ(Text("lblPlayerName")->text(), "");
+  EXPECT_EQ(Text("lblFromClub")->text(), "Burnley");
+  EXPECT_EQ(Text("lblToClub")->text(), "Wigan");
   EXPECT_EQ(Text("lblTemp")->text(), "Ames");
-  EXPECT_TRUE(ConfirmButton()->isEnabled());
+  EXPECT_FALSE(ConfirmButton()->isEnabled());
   EXPECT_FALSE(Text("lblWorking")->isVisible());
 
   ClickRow(Players(), 2);
   EXPECT_EQ(Text("lblPlayerName")->text(), "Dyer");
+  EXPECT_TRUE(ConfirmButton()->isEnabled());
   Confirm();
   ExpectMovedMessage();
   ExpectOnlyClubRewritten(before2, File(gamedb::PlayerFile2), 0, "Wigan");
@@ -712,7 +782,8 @@ TEST_F(TradeWindowTest, ConfirmFollowsEachLabelsOwnRule) {
   };
   const std::vector<Step> steps = {
       {"lblPlayerName", "Ames", false, true}, {"lblPlayerName", "", true, false},
-      {"lblToClub", "Wigan", false, true},    {"lblToClub", "", true, false},
+      // With no player chosen, a TO club alone does not enable it.
+      {"lblToClub", "Wigan", false, false},   {"lblToClub", "", true, false},
       {"lblFromClub", "Bury", false, false},  {"lblFromClub", "Burnley", true, true},
       {"lblFromClub", "", true, false},
   };
@@ -730,8 +801,8 @@ TEST_F(TradeWindowTest, ConfirmWithALabelEmptyDoesNothing) {
   const Bytes before = File(gamedb::PlayerFile1);
   Open("England", "England");
   LoadRoster("Bury");
-  // Enabled by the end of the load with no player chosen.
-  ASSERT_TRUE(ConfirmButton()->isEnabled());
+  // Off at the end of the load: no player is chosen.
+  ASSERT_FALSE(ConfirmButton()->isEnabled());
   Confirm();
   ClickRow(Players(), 0);
   ASSERT_TRUE(ConfirmButton()->isEnabled());
@@ -908,7 +979,7 @@ TEST_F(TradeWindowTest, ViewTeamsDuringARosterLoadLetsItFinishHidden) {
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(Players()->count(), 6);
   EXPECT_TRUE(FromClubs()->isEnabled());
-  EXPECT_TRUE(ConfirmButton()->isEnabled());
+  EXPECT_FALSE(ConfirmButton()->isEnabled());
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#include "refused_file.h"
+
+#include <QString>
+
+#include "db_errors.h"
+
+namespace pelorin {
+
+void TellRefusedFile(QWidget* window, desk::Dialogs& dialogs, const gamedb::DbError& error) {
+  QString title = QStringLiteral("Database file refused");
+  if (error.Kind() == gamedb::DbErrorKind::Missing) {
+    title = QStringLiteral("Database file missing");
+  } else if (error.Kind() == gamedb::DbErrorKind::JournalPending) {
+    title = QStringLiteral("Files being changed");
+  }
+  dialogs.Tell(window, desk::DbErrorText(error) + QStringLiteral("\nNothing was changed."), title,
+               desk::MessageIcon::Warning);
+}
+
+}  // namespace pelorin
