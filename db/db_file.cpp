@@ -127,14 +127,14 @@ PathKind KindOf(const std::string& name, PlatformFiles& files) {
   return static_cast<PathKind>(kind.value);
 }
 
-namespace {
-
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     return lower(x) == lower(y);
   });
 }
+
+namespace {
 
 // The folder of `files` as a path to list and resolve.
 fs::path FolderPath(const PlatformFiles& files) {

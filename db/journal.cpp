@@ -1,11 +1,14 @@
 #include "journal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "file_io.h"
+#include "player_file.h"
+#include "team_file.h"
 
 namespace gamedb {
 
@@ -84,6 +87,14 @@ std::optional<std::vector<JournalEntry>> ParseJournal(std::span<const std::uint8
   }
   if (!reader.AtEnd()) return std::nullopt;
   return entries;
+}
+
+// An action journals only the game's own files, by their bare names. A
+// journal naming anything else (a path, another file) was not written by
+// one, and following it would write wherever it points.
+bool IsDatabaseFileName(std::string_view name) {
+  return std::ranges::any_of(std::array{TeamFileName, PlayerFile1, PlayerFile2},
+                             [&](const char* file) { return EqualIgnoringAsciiCase(name, file); });
 }
 
 void RemoveJournal(PlatformFiles& platform) {
@@ -306,6 +317,12 @@ RecoveryReport RecoverInterruptedWrites(PlatformFiles& platform) {
   if (!entries) {
     RemoveJournalDurably(platform);
     report.outcome = RecoveryOutcome::IncompleteJournalDeleted;
+    return report;
+  }
+  if (!std::ranges::all_of(*entries, [](const JournalEntry& entry) {
+        return IsDatabaseFileName(entry.file);
+      })) {
+    report.outcome = RecoveryOutcome::NotOurJournal;
     return report;
   }
   std::vector<std::string> names;

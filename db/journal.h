@@ -88,7 +88,8 @@ enum class RecoveryOutcome {
   NothingToRecover,          // no journal in the folder
   IncompleteJournalDeleted,  // a journal cut short: no file had been touched
   PutBack,                   // an interrupted action undone: `files` says where
-  JournalInUse               // locked by a live program's action or recovery: left alone
+  JournalInUse,              // locked by a live program's action or recovery: left alone
+  NotOurJournal              // names files other than the game's: nothing touched, left alone
 };
 
 struct RecoveryReport {
@@ -98,6 +99,9 @@ struct RecoveryReport {
 
 // Puts back what the journal of an interrupted action in the current folder
 // holds, flushes each file, and deletes the journal. No file changes length.
+// A journal that names anything but the bare names of the game's database
+// files was not written by an action (a file handed on with a game folder,
+// say): nothing is written, the journal stays, and the outcome says so.
 // A journal that another program holds locked is left alone, without
 // waiting: that program's action is committing, or its recovery is at work.
 // Throws DbError when a file cannot be written; the journal then stays for

@@ -23,6 +23,27 @@ gamedb::Position At(std::int32_t index) {
   return gamedb::RecordPosition(gamedb::PlayerFirstPosition, gamedb::PlayerRecordSize, index);
 }
 
+// A whole journal, checksum and all, putting `oldBytes` back at offset 0 of
+// each named file: what anyone can make by hand.
+Bytes ForgedJournal(const std::vector<std::string>& names, const Bytes& oldBytes) {
+  Bytes journal{'P', 'L', 'J', 'R', 'N', 'L', '0', '1'};
+  const auto put = [&](std::uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) journal.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  put(names.size(), 4);
+  for (const std::string& name : names) {
+    put(name.size(), 1);
+    journal.insert(journal.end(), name.begin(), name.end());
+    put(0, 4);
+    put(oldBytes.size(), 4);
+    journal.insert(journal.end(), oldBytes.begin(), oldBytes.end());
+  }
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const std::uint8_t b : journal) hash = (hash ^ b) * 1099511628211ULL;
+  put(hash, 8);
+  return journal;
+}
+
 // Three players in each file; the action renames record 0 of pldata1.db1
 // and record 2 of pldata2.db1 and moves them to another club.
 class JournalTest : public ::testing::Test {
@@ -118,6 +139,41 @@ TEST_F(JournalTest, AJournalCutShortOrTornIsDeletedAndNoFileIsTouched) {
     EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
     EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
   }
+}
+
+// A journal that came with a game folder, naming a file elsewhere or one
+// that is not the game's: recovery writes nothing anywhere and says so.
+TEST_F(JournalTest, AJournalNamingAnythingButTheGameFilesIsNeverFollowed) {
+  fs::create_directory("outside");
+  fixtures::WriteBytes("outside/victim", Bytes(16, 'v'));
+  fixtures::WriteBytes("notes.txt", Bytes(16, 'n'));
+  const std::string absolute = fs::absolute("outside/victim").string();
+  const std::vector<std::vector<std::string>> journals = {
+      {"../outside/victim"}, {absolute}, {"./pldata1.db1"}, {"outside/../pldata1.db1"},
+      {"notes.txt"},         {"."},      {gamedb::PlayerFile1, "../outside/victim"}};
+  fs::create_directory("game");
+  fs::rename(gamedb::PlayerFile1, fs::path("game") / gamedb::PlayerFile1);
+  fs::rename("notes.txt", "game/notes.txt");
+  fs::create_directory_symlink("../outside", "game/outside");
+  for (const std::vector<std::string>& names : journals) {
+    SCOPED_TRACE(names.back());
+    fixtures::WriteBytes("game/pelorin-journal", ForgedJournal(names, Bytes(16, 0)));
+    gamedb::FolderFiles game("game");
+    EXPECT_EQ(gamedb::RecoverInterruptedWrites(game).outcome, RecoveryOutcome::NotOurJournal);
+    EXPECT_EQ(fixtures::ReadBytes("outside/victim"), Bytes(16, 'v'));
+    EXPECT_EQ(fixtures::ReadBytes("game/notes.txt"), Bytes(16, 'n'));
+    EXPECT_EQ(fixtures::ReadBytes(fs::path("game") / gamedb::PlayerFile1), before1);
+    EXPECT_TRUE(fs::exists("game/pelorin-journal"));
+  }
+}
+
+// The names are the game's, in the case the folder has them: recovered.
+TEST_F(JournalTest, AJournalNamingAGameFileInAnotherCaseIsRecovered) {
+  fs::rename(gamedb::PlayerFile1, "PLDATA1.DB1");
+  fixtures::WriteBytes(gamedb::JournalFileName, ForgedJournal({"PLDATA1.DB1"}, Bytes(16, 0)));
+  EXPECT_EQ(gamedb::RecoverInterruptedWrites().outcome, RecoveryOutcome::PutBack);
+  const Bytes after = fixtures::ReadBytes("PLDATA1.DB1");
+  EXPECT_EQ(Bytes(after.begin(), after.begin() + 16), Bytes(16, 0));
 }
 
 TEST_F(JournalTest, AJournalWaitingForRecoveryStopsTheNextActionBeforeItWrites) {
