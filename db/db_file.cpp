@@ -115,7 +115,10 @@ DbFile::DbFile(DbFile&& other) noexcept
       folder_(std::move(other.folder_)),
       handle_(std::exchange(other.handle_, -1)),
       length_(other.length_),
-      written_(other.written_) {}
+      written_(other.written_),
+      action_(std::exchange(other.action_, nullptr)) {
+  if (action_ != nullptr) action_->Rebind(other, *this);
+}
 
 DbFile::~DbFile() {
   if (handle_ >= 0) (void)files_->Close(handle_);

@@ -64,6 +64,7 @@ PreparationOutcome PrepareDatabase(const std::function<bool()>& beforePlayerFile
       outcome = PreparationOutcome::Prepared;
     }
   }
+  if (outcome != PreparationOutcome::Prepared) action.Abandon();
   gamedb::CloseDbFile(playerFile);
   gamedb::CloseDbFile(teamFile);
   return outcome;

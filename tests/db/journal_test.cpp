@@ -2,6 +2,8 @@
 // what an interrupted action left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -282,6 +284,113 @@ TEST_F(JournalTest, AnActionWhoseNewJournalAnotherRecoveryTookWritesNothing) {
   EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
   EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile2), before2);
   EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
+}
+
+// A commit failing part way puts back every range it can, not only those
+// before the first it cannot; once a write has begun the error is the
+// platform's, never a refusal that would tell nothing was changed; and the
+// journal stays exactly when something could not be put back.
+TEST_F(JournalTest, AFailedCommitPutsBackAllItCanAndToldAsAPlatformError) {
+  struct Case {
+    const char* name;
+    FaultPlan plan;
+    int error;
+    bool journalStays;
+  };
+  const Case cases[] = {
+      {"pldata2.db1 cannot be written, nor put back",
+       FaultPlan::FailFromThenOn(1, ENOSPC).OnFile(gamedb::PlayerFile2).OnCall(PlatformCall::WriteAt),
+       ENOSPC, true},
+      {"pldata2.db1 shortened after pldata1.db1 was written",
+       FaultPlan::RunBefore(2, [] { fs::resize_file(gamedb::PlayerFile2, 632 + 100); })
+           .OnFile(gamedb::PlayerFile2)
+           .OnCall(PlatformCall::Size),
+       EIO, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::WriteBytes(gamedb::PlayerFile2, before2);
+    FaultyFiles failing(c.plan);
+    try {
+      RunAction(failing);
+      ADD_FAILURE() << "the failure did not reach the caller";
+    } catch (const gamedb::DbError& e) {
+      EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::Platform);
+      EXPECT_EQ(e.ErrorCode(), c.error);
+      EXPECT_EQ(e.FileName(), gamedb::PlayerFile2);
+    }
+    EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+    EXPECT_EQ(fs::exists(gamedb::JournalFileName), c.journalStays);
+    (void)gamedb::RecoverInterruptedWrites();
+    EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+  }
+}
+
+// The journal is locked from the action's start: another program's action
+// while this one reads what it will write, or while its commit reads the old
+// bytes, is refused; else its commit would be overwritten, or put back stale.
+TEST_F(JournalTest, AnotherProgramsActionDuringThisOnesReadsIsRefused) {
+  for (const std::size_t read : {1u, 2u}) {  // the action's read, then the commit's
+    SCOPED_TRACE(read);
+    bool refused = false;
+    FaultyFiles acting(FaultPlan::RunBefore(read, [&] {
+                         try {
+                           RunAction(gamedb::RealPlatformFiles());
+                         } catch (const gamedb::DbError& e) {
+                           refused = e.Kind() == gamedb::DbErrorKind::JournalPending;
+                         }
+                       }).OnFile(gamedb::PlayerFile1).OnCall(PlatformCall::ReadAt));
+    RunAction(acting);
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
+  }
+}
+
+// An action cut short before its commit leaves only its empty journal, which
+// the next start deletes without touching a file.
+TEST_F(JournalTest, AnActionCutShortBeforeItsCommitLeavesAJournalThatTouchesNothing) {
+  FaultyFiles crashing(
+      FaultPlan::Crash(1).OnFile(gamedb::PlayerFile2).OnCall(PlatformCall::ReadAt));
+  EXPECT_THROW(RunAction(crashing), gamedb::DbError);
+  ASSERT_TRUE(fs::exists(gamedb::JournalFileName));
+  EXPECT_EQ(gamedb::RecoverInterruptedWrites().outcome, RecoveryOutcome::IncompleteJournalDeleted);
+  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile2), before2);
+}
+
+// The journal's removal is made durable: a power cut cannot bring it back to
+// undo the commit and whatever is written after it.
+TEST_F(JournalTest, ACommitFlushesTheFolderAfterRemovingItsJournal) {
+  FaultyFiles logged;
+  RunAction(logged);
+  const std::vector<fixtures::CallEvent>& log = logged.Log();
+  const auto removed = std::ranges::find_if(log, [](const fixtures::CallEvent& e) {
+    return e.call == PlatformCall::Remove && e.file == gamedb::JournalFileName;
+  });
+  ASSERT_NE(removed, log.end());
+  EXPECT_TRUE(std::any_of(removed, log.end(), [](const fixtures::CallEvent& e) {
+    return e.call == PlatformCall::FlushFolder;
+  }));
+}
+
+// A file moved while in an action keeps its writes held by it.
+TEST_F(JournalTest, AFileMovedDuringAnActionStaysInIt) {
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit);
+    gamedb::DbFile opened = gamedb::OpenDbFile(gamedb::PlayerFile1);
+    gamedb::JournaledAction action({opened});
+    gamedb::DbFile file = std::move(opened);
+    ASSERT_EQ(gamedb::WritePlayerAt(file, At(1), fixtures::Player("X", "Y", "Z")),
+              gamedb::WriteResult::Written);
+    EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+    if (commit) {
+      action.Commit();
+      EXPECT_NE(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+    } else {
+      action.Abandon();
+    }
+    gamedb::CloseDbFile(file);
+  }
 }
 
 }  // namespace
