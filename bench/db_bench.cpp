@@ -91,8 +91,9 @@ void ScanPlayerFile(benchmark::State& state, ScanStep answer, int scale) {
 }
 
 // A move or an edit as the programs make it: one record read and written
-// back as one journaled action (journal written and flushed, folder flushed,
-// the write, its flush, the journal deleted). Its baseline, `journaled`
+// back as one journaled action (journal created and locked, written and
+// flushed, folder flushed, the write, its flush, the journal deleted, folder
+// flushed). Its baseline, `journaled`
 // off: the same write and its fsync with no journal.
 void RecordWrite(benchmark::State& state, bool journaled, int scale) {
   fs::current_path(bench::DemoWorldCopy(scale));

@@ -115,7 +115,10 @@ DbFile::DbFile(DbFile&& other) noexcept
       folder_(std::move(other.folder_)),
       handle_(std::exchange(other.handle_, -1)),
       length_(other.length_),
-      written_(other.written_) {}
+      written_(other.written_),
+      action_(std::exchange(other.action_, nullptr)) {
+  if (action_ != nullptr) action_->Rebind(other, *this);
+}
 
 DbFile::~DbFile() {
   if (handle_ >= 0) (void)files_->Close(handle_);
@@ -127,14 +130,14 @@ PathKind KindOf(const std::string& name, PlatformFiles& files) {
   return static_cast<PathKind>(kind.value);
 }
 
-namespace {
-
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     return lower(x) == lower(y);
   });
 }
+
+namespace {
 
 // The folder of `files` as a path to list and resolve.
 fs::path FolderPath(const PlatformFiles& files) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "db_file.h"
 
@@ -23,6 +24,10 @@ CallResult Retrying(Call&& call) {
 // What bears the name in the folder, not following a link; DbError when the
 // platform cannot tell.
 [[nodiscard]] PathKind KindOf(const std::string& name, PlatformFiles& files);
+
+// Whether two names differ at most in the case of ASCII letters, as a game
+// folder copied from a platform that ignores case may have them.
+[[nodiscard]] bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 // Writes every byte at the 0-based offset, after checking that the file is
 // still as long as when it was opened (DbError Shortened otherwise), so that

@@ -1,11 +1,14 @@
 #include "journal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "file_io.h"
+#include "player_file.h"
+#include "team_file.h"
 
 namespace gamedb {
 
@@ -86,6 +89,14 @@ std::optional<std::vector<JournalEntry>> ParseJournal(std::span<const std::uint8
   return entries;
 }
 
+// An action journals only the game's own files, by their bare names. A
+// journal naming anything else (a path, another file) was not written by
+// one, and following it would write wherever it points.
+bool IsDatabaseFileName(std::string_view name) {
+  return std::ranges::any_of(std::array{TeamFileName, PlayerFile1, PlayerFile2},
+                             [&](const char* file) { return EqualIgnoringAsciiCase(name, file); });
+}
+
 void RemoveJournal(PlatformFiles& platform) {
   const CallResult removed = Retrying([&] { return platform.Remove(JournalFileName); });
   if (removed.value < 0) throw DbError(JournalFileName, removed.error);
@@ -122,24 +133,33 @@ DbFile CreateLockedJournal(PlatformFiles& platform) {
   return journal;
 }
 
-// The removal is made durable too, so that a power cut cannot bring the
-// journal back to undo what a later action wrote over it.
-void RemoveJournalDurably(PlatformFiles& platform) {
-  RemoveJournal(platform);
+void FlushGameFolder(PlatformFiles& platform) {
   const CallResult flushed = Retrying([&] { return platform.FlushFolder("."); });
   if (flushed.value < 0) throw DbError(".", flushed.error);
 }
 
+// The removal is made durable too, so that a power cut cannot bring the
+// journal back to undo what a later action wrote over it.
+void RemoveJournalDurably(PlatformFiles& platform) {
+  RemoveJournal(platform);
+  FlushGameFolder(platform);
+}
+
 }  // namespace
 
-JournaledAction::JournaledAction(std::initializer_list<std::reference_wrapper<DbFile>> files) {
+JournaledAction::JournaledAction(std::initializer_list<std::reference_wrapper<DbFile>> files)
+    : platform_(files.begin()->get().files_), journal_(CreateLockedJournal(*platform_)) {
   for (DbFile& file : files) {
     file.action_ = this;
     files_.push_back(&file);
   }
 }
 
-JournaledAction::~JournaledAction() { Detach(); }
+JournaledAction::~JournaledAction() {
+  Detach();
+  // Still empty (no Commit), or complete over files already as after it.
+  if (journal_) RemoveJournalIfYouCan(*platform_);
+}
 
 void JournaledAction::Detach() {
   for (DbFile* file : files_) file->action_ = nullptr;
@@ -153,6 +173,15 @@ void JournaledAction::Hold(const DbFile& file, std::int64_t offset,
   bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
 }
 
+void JournaledAction::Rebind(const DbFile& from, DbFile& to) noexcept {
+  for (DbFile*& file : files_) {
+    if (file == &from) file = &to;
+  }
+  for (HeldWrite& write : held_) {
+    if (write.file == &from) write.file = &to;
+  }
+}
+
 std::vector<std::uint8_t> JournaledAction::JournalOfOldBytes() {
   std::vector<std::uint8_t> journal(kMagic.begin(), kMagic.end());
   PutNumber(journal, held_.size(), 4);
@@ -164,32 +193,25 @@ std::vector<std::uint8_t> JournaledAction::JournalOfOldBytes() {
     PutNumber(journal, write.size, 4);
     const std::size_t start = journal.size();
     journal.resize(start + write.size);
-    // Read now, not when the write was held: these are the bytes the file
-    // holds just before it is written.
+    // Read now, under the lock, not when the write was held: these are the
+    // bytes the file holds just before it is written.
     ReadWholeAt(*write.file, write.offset, std::span(journal).subspan(start, write.size));
   }
   PutNumber(journal, Checksum(journal), kChecksumSize);
   return journal;
 }
 
-void JournaledAction::WriteJournal(DbFile& journalFile, const std::vector<std::uint8_t>& journal) {
-  PlatformFiles& platform = *journalFile.files_;
-  try {
-    WriteWholeAt(journalFile, 0, journal);
-    FlushDbFile(journalFile);
-    journalFile.written_ = false;
-    const CallResult flushed = Retrying([&] { return platform.FlushFolder("."); });
-    if (flushed.value < 0) throw DbError(".", flushed.error);
-  } catch (const DbError&) {
-    // No game file was touched; a journal left behind would fail its
-    // checksum or put back the bytes the files still hold.
-    RemoveJournalIfYouCan(platform);
-    throw;
-  }
+void JournaledAction::WriteJournal(const std::vector<std::uint8_t>& journal) {
+  WriteWholeAt(*journal_, 0, journal);
+  FlushDbFile(*journal_);
+  journal_->written_ = false;
+  FlushGameFolder(*platform_);
 }
 
-void JournaledAction::MakeHeldWrites() {
+// `begun` counts the held writes started, each perhaps in part.
+void JournaledAction::MakeHeldWrites(std::size_t& begun) {
   for (const HeldWrite& write : held_) {
+    ++begun;
     WriteWholeAt(*write.file, write.offset, std::span(bytes_).subspan(write.start, write.size));
   }
   for (DbFile* file : files_) {
@@ -199,55 +221,90 @@ void JournaledAction::MakeHeldWrites() {
   }
 }
 
-bool JournaledAction::PutBack(const std::vector<std::uint8_t>& journal) {
+// Puts back the first `begun` held writes; false when any range or flush
+// failed. Past a failure it goes on, so that as little as possible is left.
+bool JournaledAction::PutBack(const std::vector<std::uint8_t>& journal, std::size_t begun) {
   const std::optional<std::vector<JournalEntry>> entries = ParseJournal(journal);
-  try {
-    // Backwards, so that of two writes to one byte the older bytes win.
-    for (std::size_t i = held_.size(); i-- > 0;) {
-      const HeldWrite& write = held_[i];
+  bool whole = true;
+  // Backwards, so that of two writes to one byte the older bytes win.
+  for (std::size_t i = begun; i-- > 0;) {
+    const HeldWrite& write = held_[i];
+    try {
       WriteWholeAt(*write.file, write.offset, (*entries)[i].oldBytes);
+    } catch (const DbError&) {
+      whole = false;
     }
-    for (DbFile* file : files_) {
-      if (!file->written_) continue;
+  }
+  for (DbFile* file : files_) {
+    if (!file->written_) continue;
+    try {
       FlushDbFile(*file);
       file->written_ = false;
+    } catch (const DbError&) {
+      whole = false;
     }
-  } catch (const DbError&) {
-    return false;
   }
-  return true;
+  return whole;
+}
+
+// Its name first, then the handle and so the lock: never another's journal.
+void JournaledAction::RemoveJournalAndClose() {
+  RemoveJournal(*platform_);
+  DbFile journal = std::move(*journal_);
+  journal_.reset();
+  CloseDbFile(journal);
+}
+
+void JournaledAction::Abandon() {
+  Detach();
+  held_.clear();
+  bytes_.clear();
+  RemoveJournalAndClose();
 }
 
 void JournaledAction::Commit() {
   if (held_.empty()) {
-    Detach();
+    Abandon();
     return;
   }
-  PlatformFiles& platform = *files_.front()->files_;
-  const std::vector<std::uint8_t> journal = JournalOfOldBytes();
-  // Closed, and so unlocked, only after its name is gone; or, when an error
-  // leaves old bytes that could not be put back, with the journal kept for
-  // the next start's recovery.
-  DbFile journalFile = CreateLockedJournal(platform);
-  WriteJournal(journalFile, journal);
+  std::vector<std::uint8_t> journal;
   try {
-    MakeHeldWrites();
+    journal = JournalOfOldBytes();
+    WriteJournal(journal);
   } catch (const DbError&) {
-    // What cannot be put back now stays in the journal for recovery.
-    if (PutBack(journal)) {
+    // No game file was touched; a journal left behind would fail its
+    // checksum or put back the bytes the files still hold.
+    Detach();
+    RemoveJournalIfYouCan(*platform_);
+    journal_.reset();
+    throw;
+  }
+  std::size_t begun = 0;
+  try {
+    MakeHeldWrites(begun);
+  } catch (const DbError& error) {
+    // Only WriteWholeAt refuses, and it does so before writing anything.
+    if (error.Kind() != DbErrorKind::Platform) --begun;
+    if (PutBack(journal, begun)) {
       try {
-        RemoveJournalDurably(platform);
+        RemoveJournalAndClose();
+        FlushGameFolder(*platform_);
       } catch (const DbError&) {
       }
+    } else {
+      journal_.reset();  // what it holds waits for the next start's recovery
     }
     Detach();
-    throw;
+    // A refusal tells that nothing was written; once a write had begun, that
+    // is no longer sure.
+    if (begun == 0 || error.Kind() == DbErrorKind::Platform) throw;
+    throw DbError(error.FileName(), EIO, error.Folder());
   }
   Detach();
   held_.clear();
   bytes_.clear();
-  RemoveJournal(platform);
-  CloseDbFile(journalFile);
+  RemoveJournalAndClose();
+  FlushGameFolder(*platform_);
 }
 
 namespace {
@@ -306,6 +363,12 @@ RecoveryReport RecoverInterruptedWrites(PlatformFiles& platform) {
   if (!entries) {
     RemoveJournalDurably(platform);
     report.outcome = RecoveryOutcome::IncompleteJournalDeleted;
+    return report;
+  }
+  if (!std::ranges::all_of(*entries, [](const JournalEntry& entry) {
+        return IsDatabaseFileName(entry.file);
+      })) {
+    report.outcome = RecoveryOutcome::NotOurJournal;
     return report;
   }
   std::vector<std::string> names;

@@ -1,16 +1,17 @@
 // All-or-nothing writing actions, in the manner of SQLite's rollback journal.
 //
-// An action's writes are held in memory until it commits. Commit first puts
+// An action creates its journal, a file beside the game's files, and locks
+// it (an advisory lock, held until the journal's name is gone) when it
+// starts; its writes are held in memory until it commits. Commit then puts
 // the old bytes of every range it will write (file, offset, bytes, and a
-// checksum over the whole) into a journal file beside the game's files and
-// flushes it and the folder; then it makes the writes and flushes each file;
-// then it deletes the journal. The journal is locked (an advisory lock, held
-// from its creation until its name is gone), so that another program's
-// recovery never undoes a commit in progress. A crash at any point leaves
-// either no journal (files as before, or as after) or a complete journal
-// (put back by RecoverInterruptedWrites, files as before), or one that fails
-// its checksum (it was never complete, so no game file was touched yet: it
-// is deleted).
+// checksum over the whole) into the journal and flushes it and the folder;
+// then it makes the writes and flushes each file; then it deletes the
+// journal and flushes the folder again. The lock keeps another program's
+// action from running meanwhile and its recovery from undoing a commit in
+// progress. A crash at any point leaves either no journal (files as before,
+// or as after) or a complete journal (put back by RecoverInterruptedWrites,
+// files as before), or one empty or failing its checksum (never complete,
+// so no game file was touched yet: it is deleted).
 //
 //   gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1);
 //   gamedb::JournaledAction action({file});
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,27 +37,38 @@
 namespace gamedb {
 
 // The journal's name in the game folder; it exists only while an action
-// commits, or after one was interrupted.
+// runs, or after one was interrupted.
 inline constexpr const char* JournalFileName = "pelorin-journal";
 
 class JournaledAction {
  public:
-  // Holds every write made to these open files from now on.
+  // Holds every write made to these open files (all of one folder) from now
+  // on. Creates and locks the journal first, as SQLite holds its lock for a
+  // whole write transaction, so that no other program's action commits
+  // between the reads this one's writes are made from and its commit: the
+  // other finds JournalPending. Throws DbError JournalPending, having
+  // written nothing, when another journal is in the folder: an interrupted
+  // action's, or a live program's.
   explicit JournaledAction(std::initializer_list<std::reference_wrapper<DbFile>> files);
   JournaledAction(const JournaledAction&) = delete;
   JournaledAction& operator=(const JournaledAction&) = delete;
-  // Without a Commit, the held writes are dropped: no file changed.
+  // Without a Commit, as Abandon, any failure unseen.
   ~JournaledAction();
 
   // Makes every held write, all or nothing (see above). A failure after the
-  // journal is on disk puts back the old bytes before the DbError reaches
-  // the caller; what cannot be put back then, recovery puts back. Throws
-  // DbError JournalPending, having written nothing, when another journal is
-  // in the folder: an interrupted action's, or a live program's.
+  // journal is on disk puts back every old byte it can before the DbError
+  // reaches the caller, a Platform one once any write had begun; what
+  // cannot be put back then, recovery puts back.
   void Commit();
+  // Ends the action writing nothing: the held writes are dropped and the
+  // journal removed. Throws DbError when it cannot be, which the destructor,
+  // doing the same, cannot tell.
+  void Abandon();
 
   // For WriteBytesAt: keeps the bytes to write at the offset.
   void Hold(const DbFile& file, std::int64_t offset, std::span<const std::uint8_t> bytes);
+  // For DbFile's move: the held writes follow the file to its new place.
+  void Rebind(const DbFile& from, DbFile& to) noexcept;
 
  private:
   struct HeldWrite {
@@ -66,11 +79,16 @@ class JournaledAction {
   };
 
   [[nodiscard]] std::vector<std::uint8_t> JournalOfOldBytes();
-  static void WriteJournal(DbFile& journalFile, const std::vector<std::uint8_t>& journal);
-  void MakeHeldWrites();
-  [[nodiscard]] bool PutBack(const std::vector<std::uint8_t>& journal);
+  void WriteJournal(const std::vector<std::uint8_t>& journal);
+  void MakeHeldWrites(std::size_t& begun);
+  [[nodiscard]] bool PutBack(const std::vector<std::uint8_t>& journal, std::size_t begun);
+  void RemoveJournalAndClose();
   void Detach();
 
+  PlatformFiles* platform_;
+  // Open, and so locked, from the start until its name is gone; closed
+  // without removal when what it holds is left for recovery.
+  std::optional<DbFile> journal_;
   std::vector<DbFile*> files_;
   std::vector<HeldWrite> held_;
   std::vector<std::uint8_t> bytes_;
@@ -88,7 +106,8 @@ enum class RecoveryOutcome {
   NothingToRecover,          // no journal in the folder
   IncompleteJournalDeleted,  // a journal cut short: no file had been touched
   PutBack,                   // an interrupted action undone: `files` says where
-  JournalInUse               // locked by a live program's action or recovery: left alone
+  JournalInUse,              // locked by a live program's action or recovery: left alone
+  NotOurJournal              // names files other than the game's: nothing touched, left alone
 };
 
 struct RecoveryReport {
@@ -98,6 +117,9 @@ struct RecoveryReport {
 
 // Puts back what the journal of an interrupted action in the current folder
 // holds, flushes each file, and deletes the journal. No file changes length.
+// A journal that names anything but the bare names of the game's database
+// files was not written by an action (a file handed on with a game folder,
+// say): nothing is written, the journal stays, and the outcome says so.
 // A journal that another program holds locked is left alone, without
 // waiting: that program's action is committing, or its recovery is at work.
 // Throws DbError when a file cannot be written; the journal then stays for

@@ -47,6 +47,12 @@ QString RecoveryText(const gamedb::RecoveryReport& report, const QString& folder
                  "A change to the files in the folder %1 was cut short before it had written "
                  "anything. No file was changed.")
           .arg(folder);
+    case gamedb::RecoveryOutcome::NotOurJournal:
+      return QStringLiteral(
+                 "The folder %1 holds a file %2 that names files other than the game's, so it "
+                 "does not come from these programs. Nothing was put back from it, and no change "
+                 "can be made to the files of this folder until it is removed.")
+          .arg(folder, QString::fromLatin1(gamedb::JournalFileName));
     case gamedb::RecoveryOutcome::PutBack:
       break;
   }
@@ -69,7 +75,9 @@ void RecoverAndTell(Dialogs& dialogs, QWidget* parent) {
   const QString text = RecoveryText(report, QDir::toNativeSeparators(QDir::currentPath()));
   if (text.isEmpty()) return;
   dialogs.Tell(parent, text, QStringLiteral("Interrupted Change"),
-               AllPutBack(report) ? MessageIcon::Information : MessageIcon::Warning);
+               AllPutBack(report) && report.outcome != gamedb::RecoveryOutcome::NotOurJournal
+                   ? MessageIcon::Information
+                   : MessageIcon::Warning);
 }
 
 }  // namespace desk

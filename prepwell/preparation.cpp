@@ -62,6 +62,7 @@ PreparationOutcome PrepareDatabase(const std::function<void()>& beforePlayerFile
     action.Commit();
     outcome = PreparationOutcome::Prepared;
   }
+  if (outcome != PreparationOutcome::Prepared) action.Abandon();
   gamedb::CloseDbFile(playerFile);
   gamedb::CloseDbFile(teamFile);
   return outcome;

@@ -30,7 +30,10 @@ PassEnd RepairPlayerFile(gamedb::DbFile& file, std::int16_t counterStart,
         // Written whole even when nothing changed, as every record is.
         return wanted == Progress::GoOn ? gamedb::ScanStep::WriteNext : gamedb::ScanStep::WriteStop;
       });
-  if (result.outcome != gamedb::ScanOutcome::ReachedEnd) return PassEnd::Stopped;  // nothing written
+  if (result.outcome != gamedb::ScanOutcome::ReachedEnd) {
+    action.Abandon();  // nothing written
+    return PassEnd::Stopped;
+  }
   action.Commit();
   return PassEnd::ReachedEnd;
 }

@@ -2,6 +2,8 @@
 // what an interrupted action left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +24,27 @@ using gamedb::RecoveryOutcome;
 
 gamedb::Position At(std::int32_t index) {
   return gamedb::RecordPosition(gamedb::PlayerFirstPosition, gamedb::PlayerRecordSize, index);
+}
+
+// A whole journal, checksum and all, putting `oldBytes` back at offset 0 of
+// each named file: what anyone can make by hand.
+Bytes ForgedJournal(const std::vector<std::string>& names, const Bytes& oldBytes) {
+  Bytes journal{'P', 'L', 'J', 'R', 'N', 'L', '0', '1'};
+  const auto put = [&](std::uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) journal.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  put(names.size(), 4);
+  for (const std::string& name : names) {
+    put(name.size(), 1);
+    journal.insert(journal.end(), name.begin(), name.end());
+    put(0, 4);
+    put(oldBytes.size(), 4);
+    journal.insert(journal.end(), oldBytes.begin(), oldBytes.end());
+  }
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const std::uint8_t b : journal) hash = (hash ^ b) * 1099511628211ULL;
+  put(hash, 8);
+  return journal;
 }
 
 // Three players in each file; the action renames record 0 of pldata1.db1
@@ -119,6 +142,41 @@ TEST_F(JournalTest, AJournalCutShortOrTornIsDeletedAndNoFileIsTouched) {
     EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
     EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
   }
+}
+
+// A journal that came with a game folder, naming a file elsewhere or one
+// that is not the game's: recovery writes nothing anywhere and says so.
+TEST_F(JournalTest, AJournalNamingAnythingButTheGameFilesIsNeverFollowed) {
+  fs::create_directory("outside");
+  fixtures::WriteBytes("outside/victim", Bytes(16, 'v'));
+  fixtures::WriteBytes("notes.txt", Bytes(16, 'n'));
+  const std::string absolute = fs::absolute("outside/victim").string();
+  const std::vector<std::vector<std::string>> journals = {
+      {"../outside/victim"}, {absolute}, {"./pldata1.db1"}, {"outside/../pldata1.db1"},
+      {"notes.txt"},         {"."},      {gamedb::PlayerFile1, "../outside/victim"}};
+  fs::create_directory("game");
+  fs::rename(gamedb::PlayerFile1, fs::path("game") / gamedb::PlayerFile1);
+  fs::rename("notes.txt", "game/notes.txt");
+  fs::create_directory_symlink("../outside", "game/outside");
+  for (const std::vector<std::string>& names : journals) {
+    SCOPED_TRACE(names.back());
+    fixtures::WriteBytes("game/pelorin-journal", ForgedJournal(names, Bytes(16, 0)));
+    gamedb::FolderFiles game("game");
+    EXPECT_EQ(gamedb::RecoverInterruptedWrites(game).outcome, RecoveryOutcome::NotOurJournal);
+    EXPECT_EQ(fixtures::ReadBytes("outside/victim"), Bytes(16, 'v'));
+    EXPECT_EQ(fixtures::ReadBytes("game/notes.txt"), Bytes(16, 'n'));
+    EXPECT_EQ(fixtures::ReadBytes(fs::path("game") / gamedb::PlayerFile1), before1);
+    EXPECT_TRUE(fs::exists("game/pelorin-journal"));
+  }
+}
+
+// The names are the game's, in the case the folder has them: recovered.
+TEST_F(JournalTest, AJournalNamingAGameFileInAnotherCaseIsRecovered) {
+  fs::rename(gamedb::PlayerFile1, "PLDATA1.DB1");
+  fixtures::WriteBytes(gamedb::JournalFileName, ForgedJournal({"PLDATA1.DB1"}, Bytes(16, 0)));
+  EXPECT_EQ(gamedb::RecoverInterruptedWrites().outcome, RecoveryOutcome::PutBack);
+  const Bytes after = fixtures::ReadBytes("PLDATA1.DB1");
+  EXPECT_EQ(Bytes(after.begin(), after.begin() + 16), Bytes(16, 0));
 }
 
 TEST_F(JournalTest, AJournalWaitingForRecoveryStopsTheNextActionBeforeItWrites) {
@@ -232,6 +290,113 @@ TEST_F(JournalTest, AnActionWhoseNewJournalAnotherRecoveryTookWritesNothing) {
   EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
   EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile2), before2);
   EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
+}
+
+// A commit failing part way puts back every range it can, not only those
+// before the first it cannot; once a write has begun the error is the
+// platform's, never a refusal that would tell nothing was changed; and the
+// journal stays exactly when something could not be put back.
+TEST_F(JournalTest, AFailedCommitPutsBackAllItCanAndToldAsAPlatformError) {
+  struct Case {
+    const char* name;
+    FaultPlan plan;
+    int error;
+    bool journalStays;
+  };
+  const Case cases[] = {
+      {"pldata2.db1 cannot be written, nor put back",
+       FaultPlan::FailFromThenOn(1, ENOSPC).OnFile(gamedb::PlayerFile2).OnCall(PlatformCall::WriteAt),
+       ENOSPC, true},
+      {"pldata2.db1 shortened after pldata1.db1 was written",
+       FaultPlan::RunBefore(2, [] { fs::resize_file(gamedb::PlayerFile2, 632 + 100); })
+           .OnFile(gamedb::PlayerFile2)
+           .OnCall(PlatformCall::Size),
+       EIO, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::WriteBytes(gamedb::PlayerFile2, before2);
+    FaultyFiles failing(c.plan);
+    try {
+      RunAction(failing);
+      ADD_FAILURE() << "the failure did not reach the caller";
+    } catch (const gamedb::DbError& e) {
+      EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::Platform);
+      EXPECT_EQ(e.ErrorCode(), c.error);
+      EXPECT_EQ(e.FileName(), gamedb::PlayerFile2);
+    }
+    EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+    EXPECT_EQ(fs::exists(gamedb::JournalFileName), c.journalStays);
+    (void)gamedb::RecoverInterruptedWrites();
+    EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+  }
+}
+
+// The journal is locked from the action's start: another program's action
+// while this one reads what it will write, or while its commit reads the old
+// bytes, is refused; else its commit would be overwritten, or put back stale.
+TEST_F(JournalTest, AnotherProgramsActionDuringThisOnesReadsIsRefused) {
+  for (const std::size_t read : {1u, 2u}) {  // the action's read, then the commit's
+    SCOPED_TRACE(read);
+    bool refused = false;
+    FaultyFiles acting(FaultPlan::RunBefore(read, [&] {
+                         try {
+                           RunAction(gamedb::RealPlatformFiles());
+                         } catch (const gamedb::DbError& e) {
+                           refused = e.Kind() == gamedb::DbErrorKind::JournalPending;
+                         }
+                       }).OnFile(gamedb::PlayerFile1).OnCall(PlatformCall::ReadAt));
+    RunAction(acting);
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
+  }
+}
+
+// An action cut short before its commit leaves only its empty journal, which
+// the next start deletes without touching a file.
+TEST_F(JournalTest, AnActionCutShortBeforeItsCommitLeavesAJournalThatTouchesNothing) {
+  FaultyFiles crashing(
+      FaultPlan::Crash(1).OnFile(gamedb::PlayerFile2).OnCall(PlatformCall::ReadAt));
+  EXPECT_THROW(RunAction(crashing), gamedb::DbError);
+  ASSERT_TRUE(fs::exists(gamedb::JournalFileName));
+  EXPECT_EQ(gamedb::RecoverInterruptedWrites().outcome, RecoveryOutcome::IncompleteJournalDeleted);
+  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile2), before2);
+}
+
+// The journal's removal is made durable: a power cut cannot bring it back to
+// undo the commit and whatever is written after it.
+TEST_F(JournalTest, ACommitFlushesTheFolderAfterRemovingItsJournal) {
+  FaultyFiles logged;
+  RunAction(logged);
+  const std::vector<fixtures::CallEvent>& log = logged.Log();
+  const auto removed = std::ranges::find_if(log, [](const fixtures::CallEvent& e) {
+    return e.call == PlatformCall::Remove && e.file == gamedb::JournalFileName;
+  });
+  ASSERT_NE(removed, log.end());
+  EXPECT_TRUE(std::any_of(removed, log.end(), [](const fixtures::CallEvent& e) {
+    return e.call == PlatformCall::FlushFolder;
+  }));
+}
+
+// A file moved while in an action keeps its writes held by it.
+TEST_F(JournalTest, AFileMovedDuringAnActionStaysInIt) {
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit);
+    gamedb::DbFile opened = gamedb::OpenDbFile(gamedb::PlayerFile1);
+    gamedb::JournaledAction action({opened});
+    gamedb::DbFile file = std::move(opened);
+    ASSERT_EQ(gamedb::WritePlayerAt(file, At(1), fixtures::Player("X", "Y", "Z")),
+              gamedb::WriteResult::Written);
+    EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+    if (commit) {
+      action.Commit();
+      EXPECT_NE(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+    } else {
+      action.Abandon();
+    }
+    gamedb::CloseDbFile(file);
+  }
 }
 
 }  // namespace
