@@ -261,7 +261,8 @@ TEST(OpenDbFileTest, InAFolderTheRulesHoldThereAndTheCurrentDirectoryIsLeftAlone
   fs::create_directory(game);
   fixtures::WritePlayerFile("pldata1.db1", PatternRecords(2));
   fixtures::WritePlayerFile(game / "PLDATA1.DB1", PatternRecords(2));
-  fs::create_symlink(current.Path() / "pldata1.db1", game / "pldata2.db1");  // out of the folder
+  // A link out of the folder, where the platform makes links.
+  const bool linked = fixtures::MakeSymbolicLink(current.Path() / "pldata1.db1", game / "pldata2.db1");
   const Bytes here = ReadBytes("pldata1.db1");
   gamedb::FolderFiles inGame(game.string());
 
@@ -283,6 +284,7 @@ TEST(OpenDbFileTest, InAFolderTheRulesHoldThereAndTheCurrentDirectoryIsLeftAlone
       {"tmdata.db1", gamedb::DbErrorKind::Missing},
   };
   for (const auto& [name, kind] : refused) {
+    if (kind == gamedb::DbErrorKind::Link && !linked) continue;
     try {
       (void)gamedb::OpenDbFile(name, inGame);
       ADD_FAILURE() << name << " was opened";

@@ -157,7 +157,8 @@ TEST_F(JournalTest, AJournalNamingAnythingButTheGameFilesIsNeverFollowed) {
   fs::create_directory("game");
   fs::rename(gamedb::PlayerFile1, fs::path("game") / gamedb::PlayerFile1);
   fs::rename("notes.txt", "game/notes.txt");
-  fs::create_directory_symlink("../outside", "game/outside");
+  // A way out through a link too, where the platform makes links.
+  (void)fixtures::MakeSymbolicLink("../outside", "game/outside");
   for (const std::vector<std::string>& names : journals) {
     SCOPED_TRACE(names.back());
     fixtures::WriteBytes("game/pelorin-journal", ForgedJournal(names, Bytes(16, 0)));

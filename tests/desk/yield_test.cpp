@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "desk.h"
+#include "platform_facts.h"
 
 namespace {
 
@@ -93,6 +94,9 @@ TEST_F(YieldTest, AWindowChangedAtEveryYieldEndsPaintedWithItsLastState) {
 }
 
 TEST_F(YieldTest, TheFirstYieldAfterASliceTakesTheInputAndCallsThatWait) {
+  if (!fixtures::PostedEventsReachTheNextPass()) {
+    GTEST_SKIP() << "posted events reach a later pass of this platform's event loop";
+  }
   int calledAt = -1;
   for (int record = 0; record < 200; ++record) {
     window.Show(record);

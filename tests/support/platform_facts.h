@@ -28,4 +28,9 @@ namespace fixtures {
 // and reports no pending deletion, where Windows and POSIX tell it.
 [[nodiscard]] bool RemovalWhileOpenIsTold();
 
+// Whether an event posted to a window is delivered at the next pass of the
+// event loop. Qt's Windows dispatcher sends posted events through a message
+// of its own, which a single pass may leave for a later one.
+[[nodiscard]] bool PostedEventsReachTheNextPass();
+
 }  // namespace fixtures

@@ -21,4 +21,6 @@ bool MakeSymbolicLink(const std::filesystem::path& target, const std::filesystem
 
 bool RemovalWhileOpenIsTold() { return true; }
 
+bool PostedEventsReachTheNextPass() { return true; }
+
 }  // namespace fixtures

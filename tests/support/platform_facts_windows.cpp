@@ -43,4 +43,6 @@ bool RemovalWhileOpenIsTold() {
   return told;
 }
 
+bool PostedEventsReachTheNextPass() { return false; }
+
 }  // namespace fixtures
