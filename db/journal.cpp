@@ -225,8 +225,9 @@ void JournaledAction::Commit() {
   }
   PlatformFiles& platform = *files_.front()->files_;
   const std::vector<std::uint8_t> journal = JournalOfOldBytes();
-  // Closed, and its lock let go, only once its name is gone (or, on the way
-  // out with an error, once recovery is left what it needs).
+  // Closed, and so unlocked, only after its name is gone; or, when an error
+  // leaves old bytes that could not be put back, with the journal kept for
+  // the next start's recovery.
   DbFile journalFile = CreateLockedJournal(platform);
   WriteJournal(journalFile, journal);
   try {

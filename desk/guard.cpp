@@ -1,19 +1,21 @@
 #include "guard.h"
 
-#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
+#include "db_errors.h"
 #include "db_file.h"
 
 namespace desk {
 
 namespace {
 
-QString ErrorText(const gamedb::DbError& error) {
-  return QFile::decodeName(error.FileName().c_str()) + QStringLiteral(": ") +
-         QString::fromLocal8Bit(error.PlatformText());
+QString ErrorText(const std::exception& error) {
+  if (const auto* dbError = dynamic_cast<const gamedb::DbError*>(&error)) {
+    return DbErrorText(*dbError);
+  }
+  return QString::fromLocal8Bit(error.what());
 }
 
 // Ends the process now, with no clean-up. std::exit would run the static
@@ -34,21 +36,27 @@ GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(ar
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
-  } catch (const gamedb::DbError& error) {
-    EndWithMessage(ErrorText(error));
   } catch (const std::exception& error) {
-    EndWithMessage(QString::fromLocal8Bit(error.what()));
+    EndWithError(error);
   }
 }
 
-void GuardedApplication::EndWithMessage(const QString& text) {
+void GuardedApplication::RunGuarded(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const std::exception& error) {
+    EndWithError(error);
+  }
+}
+
+void GuardedApplication::EndWithError(const std::exception& error) {
   // An error raised while the box of an earlier one is open ends at once:
   // the first message is the one that counts.
   if (ending_) EndNow();
   ending_ = true;
   RealDialogs realDialogs;
   Dialogs& dialogs = dialogs_ != nullptr ? *dialogs_ : realDialogs;
-  dialogs.Tell(nullptr, text, applicationName(), MessageIcon::Warning);
+  dialogs.Tell(nullptr, ErrorText(error), applicationName(), MessageIcon::Warning);
   EndNow();
 }
 

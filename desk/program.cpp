@@ -5,6 +5,7 @@
 
 #include "first_window_probe.h"
 #include "guard.h"
+#include "recovery.h"
 #include "yield.h"
 
 namespace desk {
@@ -31,6 +32,7 @@ int RunProgram(int& argc, char** argv, const ProgramInfo& info, const FirstWindo
   // What must run before the first window (reading the command line, putting
   // back what an interrupted write left) goes here, in the guarded
   // application with its real boxes.
+  application.RunGuarded([&dialogs] { RecoverAndTell(dialogs); });
 
   const std::unique_ptr<QObject> program = firstWindow(dialogs);
   return QApplication::exec();

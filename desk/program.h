@@ -24,8 +24,9 @@ struct ProgramInfo {
 using FirstWindow = std::function<std::unique_ptr<QObject>(Dialogs& dialogs)>;
 
 // Qt's own event dispatcher, the guarded application, the real boxes, the
-// program's names and quit policy, the start-up probe; then the first
-// window and the event loop. Returns the program's exit status.
+// program's names and quit policy, the start-up probe, the recovery of the
+// current folder (desk::RecoverAndTell); then the first window and the event
+// loop. Returns the program's exit status.
 int RunProgram(int& argc, char** argv, const ProgramInfo& info, const FirstWindow& firstWindow);
 
 }  // namespace desk

@@ -50,16 +50,19 @@ void CorrectClubNames(gamedb::DbFile& playerFile) {
                             });
 }
 
-TeamFileOutcome PrepareDatabase(const std::function<void()>& beforePlayerFile,
-                                gamedb::PlatformFiles& platform) {
+PreparationOutcome PrepareDatabase(const std::function<bool()>& beforePlayerFile,
+                                   gamedb::PlatformFiles& platform) {
   gamedb::DbFile teamFile = gamedb::OpenDbFile(gamedb::TeamFileName, platform);
   gamedb::DbFile playerFile = gamedb::OpenDbFile(gamedb::PlayerFile2, platform);
   gamedb::JournaledAction action({teamFile, playerFile});
-  const TeamFileOutcome outcome = PrepareTeamFile(teamFile);
-  if (outcome == TeamFileOutcome::Prepared) {
-    beforePlayerFile();
-    CorrectClubNames(playerFile);
-    action.Commit();
+  PreparationOutcome outcome = PreparationOutcome::TeamFileTooShort;
+  if (PrepareTeamFile(teamFile) == TeamFileOutcome::Prepared) {
+    outcome = PreparationOutcome::Stopped;
+    if (beforePlayerFile()) {
+      CorrectClubNames(playerFile);
+      action.Commit();
+      outcome = PreparationOutcome::Prepared;
+    }
   }
   gamedb::CloseDbFile(playerFile);
   gamedb::CloseDbFile(teamFile);

@@ -38,13 +38,16 @@ void MakeNewClub(gamedb::TeamRecord& record);
 // player file and writes those records back; no other record is written.
 void CorrectClubNames(gamedb::DbFile& playerFile);
 
+enum class PreparationOutcome { Prepared, TeamFileTooShort, Stopped };
+
 // The whole preparation, tmdata.db1 then pldata2.db1, as one journaled
 // action: both files as before it or both as after it, across an error or a
 // crash. `beforePlayerFile` runs between the two (the window's text and
-// yield). TooShort: nothing written. Throws DbError (Missing for either file,
-// before anything is written).
-[[nodiscard]] TeamFileOutcome PrepareDatabase(
-    const std::function<void()>& beforePlayerFile,
+// yield) and answers whether to go on. TeamFileTooShort and Stopped: nothing
+// written. Throws DbError (Missing and the layer's other refusals for either
+// file, before anything is written).
+[[nodiscard]] PreparationOutcome PrepareDatabase(
+    const std::function<bool()>& beforePlayerFile,
     gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles());
 
 }  // namespace prepwell

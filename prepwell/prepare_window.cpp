@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "controls.h"
+#include "db_errors.h"
 #include "gamedb.h"
 #include "preparation.h"
 #include "twips_label.h"
@@ -75,31 +76,38 @@ void PrepareWindow::PatchClicked() {
       "any way. The patch also adds a new team"));
   if (!desk::YieldStillOpen(self)) return;
 
-  gamedb::DbFile teamFile = gamedb::OpenDbFile(gamedb::TeamFileName);
-  const TeamFileOutcome outcome = PrepareTeamFile(teamFile);
-  gamedb::CloseDbFile(teamFile);
-  if (outcome == TeamFileOutcome::TooShort) {
-    dialogs_.Tell(this,
-                  QStringLiteral("The team file tmdata.db1 in this folder is missing or too short "
-                                 "for this preparation.\nNothing was changed."),
-                  QStringLiteral("Patching Not Possible"), desk::MessageIcon::Warning);
-    End(EXIT_FAILURE);
+  PreparationOutcome outcome = PreparationOutcome::Stopped;
+  try {
+    outcome = PrepareDatabase([this, &self] {
+      secondNoticeLabel_->SetTextAndNotify(QStringLiteral(
+          "Now the patch corrects the spelling of a team, this might take a while."));
+      return desk::YieldStillOpen(self);
+    });
+  } catch (const gamedb::DbError& error) {
+    // A platform failure is the guard's to show.
+    if (error.Kind() == gamedb::DbErrorKind::Platform) throw;
+    TellNotPossible(desk::DbErrorText(error));
     return;
   }
-
-  gamedb::DbFile playerFile = gamedb::OpenDbFile(gamedb::PlayerFile2);
-  secondNoticeLabel_->SetTextAndNotify(
-      QStringLiteral("Now the patch corrects the spelling of a team, this might take a while."));
-  if (!desk::YieldStillOpen(self)) {
-    gamedb::CloseDbFile(playerFile);
-    return;
+  switch (outcome) {
+    case PreparationOutcome::Stopped:
+      return;  // the window is gone
+    case PreparationOutcome::TeamFileTooShort:
+      TellNotPossible(QStringLiteral(
+          "The team file tmdata.db1 in this folder is too short for this preparation."));
+      return;
+    case PreparationOutcome::Prepared:
+      break;
   }
-  CorrectClubNames(playerFile);
-  gamedb::CloseDbFile(playerFile);
-
   dialogs_.Tell(this, QStringLiteral("The files have been prepared \nfor use with the Pelorin."),
                 QStringLiteral("Patching Completed"), desk::MessageIcon::Information);
   End(EXIT_SUCCESS);
+}
+
+void PrepareWindow::TellNotPossible(const QString& why) {
+  dialogs_.Tell(this, why + QStringLiteral("\nNothing was changed."),
+                QStringLiteral("Patching Not Possible"), desk::MessageIcon::Warning);
+  End(EXIT_FAILURE);
 }
 
 void PrepareWindow::End(int exitStatus) {

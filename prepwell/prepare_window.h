@@ -18,7 +18,7 @@ class PrepareWindow : public QWidget, public desk::ClosingFlag {
 
  signals:
   // The window has closed: the program ends with this status, 0 unless the
-  // team file was too short to prepare.
+  // preparation could not be made.
   void finished(int exitStatus);
 
  protected:
@@ -28,6 +28,8 @@ class PrepareWindow : public QWidget, public desk::ClosingFlag {
 
  private:
   void PatchClicked();
+  // Tells why the preparation could not be made, then ends with failure.
+  void TellNotPossible(const QString& why);
   void End(int exitStatus);
 
   desk::Dialogs& dialogs_;

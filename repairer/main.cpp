@@ -6,14 +6,13 @@
 #include "repair_window.h"
 
 int main(int argc, char** argv) {
-  // The window ends the program itself, when it closes.
+  // The window ends the program itself, with its own status, when it closes.
   return desk::RunProgram(
       argc, argv, {.name = QStringLiteral("Repairer"), .quitOnLastWindowClosed = false},
       [](desk::Dialogs& dialogs) {
         auto window = std::make_unique<repairer::RepairWindow>(dialogs);
-        QObject::connect(window.get(), &repairer::RepairWindow::finished, [] {
-          QCoreApplication::exit(0);
-        });
+        QObject::connect(window.get(), &repairer::RepairWindow::finished,
+                         [](int exitStatus) { QCoreApplication::exit(exitStatus); });
         window->show();
         return window;
       });

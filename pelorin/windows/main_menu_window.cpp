@@ -11,6 +11,7 @@
 #include "gamedb.h"
 #include "pelorin_app.h"
 #include "player_search.h"
+#include "recovery.h"
 
 namespace pelorin {
 
@@ -116,8 +117,9 @@ void MainMenuWindow::SetPath() {
   const QString path = app_.Dialogs().AskText(this, "Enter path to db1-files",
                                               "Enter path to your Garvo directory", "C:\\GARVO\\");
   // Cancel, an empty text, a missing folder or a file: the folder stays as
-  // it was, and no message says so.
-  if (!path.isEmpty()) (void)QDir::setCurrent(path);
+  // it was, and no message says so. A folder made current is recovered
+  // before anything reads it.
+  if (!path.isEmpty() && QDir::setCurrent(path)) desk::RecoverAndTell(app_.Dialogs(), this);
 }
 
 void MainMenuWindow::LoadCountries() {

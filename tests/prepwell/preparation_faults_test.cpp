@@ -51,8 +51,8 @@ std::map<std::string, Bytes> World(std::size_t count) {
           {PlayerFile2, fixtures::ReadBytes(PlayerFile2)}};
 }
 
-// The preparation as the window makes it: the team file prepared and closed,
-// then, unless it was too short, pldata2.db1 corrected and closed.
+// The preparation's two steps on their own: the team file prepared and
+// closed, then, unless it was too short, pldata2.db1 corrected and closed.
 std::string Prepare(gamedb::PlatformFiles& platform) {
   gamedb::DbFile teamFile = gamedb::OpenDbFile(TeamFileName, platform);
   const prepwell::TeamFileOutcome outcome = prepwell::PrepareTeamFile(teamFile);
@@ -66,8 +66,9 @@ std::string Prepare(gamedb::PlatformFiles& platform) {
 
 // The whole preparation as one journaled action.
 std::string PrepareAsOneAction(gamedb::PlatformFiles& platform) {
-  const prepwell::TeamFileOutcome outcome = prepwell::PrepareDatabase([] {}, platform);
-  return outcome == prepwell::TeamFileOutcome::TooShort ? "too short" : "prepared";
+  const prepwell::PreparationOutcome outcome =
+      prepwell::PrepareDatabase([] { return true; }, platform);
+  return outcome == prepwell::PreparationOutcome::TeamFileTooShort ? "too short" : "prepared";
 }
 
 std::vector<WrittenRange> PreparedRanges() {

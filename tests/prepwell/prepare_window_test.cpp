@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -193,7 +194,7 @@ TEST_F(PrepareWindowTest, ATeamFileTooShortChangesNothingTellsWhyAndEndsWithFail
     bool playerFileExists;
   };
   const Case cases[] = {
-      {"empty team file", true, 0, false},
+      {"empty team file", true, 0, true},
       {"one byte short", true, layout::TeamHeader + 1057 * layout::TeamSize - 1, true},
   };
   for (const Case& c : cases) {
@@ -204,21 +205,17 @@ TEST_F(PrepareWindowTest, ATeamFileTooShortChangesNothingTellsWhyAndEndsWithFail
     if (c.playerFileExists) fixtures::WritePlayerFile("pldata2.db1", Players());
     const Bytes players2 = c.playerFileExists ? fixtures::ReadBytes("pldata2.db1") : Bytes{};
 
-    fixtures::ScriptedDialogs caseDialogs;
-    prepwell::PrepareWindow caseWindow(caseDialogs);
-    QSignalSpy caseFinished(&caseWindow, &prepwell::PrepareWindow::finished);
-    caseWindow.show();
-    QTest::mouseClick(caseWindow.findChild<QPushButton*>(QStringLiteral("cmdPatch")),
-                      Qt::LeftButton);
+    const window_driver::OneClickRun run =
+        window_driver::ClickTheOnlyButton<prepwell::PrepareWindow>("cmdPatch");
 
-    ASSERT_EQ(caseDialogs.Calls().size(), 1u);
-    const fixtures::DialogCall& told = caseDialogs.Calls()[0];
+    ASSERT_EQ(run.told.size(), 1u);
+    const fixtures::DialogCall& told = run.told[0];
     EXPECT_TRUE(told.text.contains(QStringLiteral("too short")));
     EXPECT_TRUE(told.text.contains(QStringLiteral("Nothing was changed.")));
     EXPECT_EQ(told.icon, desk::MessageIcon::Warning);
-    ASSERT_EQ(caseFinished.count(), 1);
-    EXPECT_NE(caseFinished.at(0).at(0).toInt(), EXIT_SUCCESS);
-    EXPECT_FALSE(caseWindow.isVisible());
+    EXPECT_NE(run.exitStatus, -1);
+    EXPECT_NE(run.exitStatus, EXIT_SUCCESS);
+    EXPECT_FALSE(run.visibleAfter);
     // Nothing is made or written.
     EXPECT_EQ(fixtures::ReadBytes("tmdata.db1"), team);
     EXPECT_EQ(fs::exists("pldata2.db1"), c.playerFileExists);
@@ -271,6 +268,41 @@ TEST_F(PrepareWindowTest, ClosingBeforeThePressEndsWithNoFileTouched) {
   EXPECT_EQ(ExitStatus(), 0);
   EXPECT_FALSE(fs::exists("tmdata.db1"));
   EXPECT_FALSE(fs::exists("pldata2.db1"));
+}
+
+// Either file missing, or a journal that waits for another program: told
+// with the folder, nothing written or made (no empty file left behind), and
+// the program ends with failure.
+TEST_F(PrepareWindowTest, AFileThatCannotBeUsedIsToldAndNothingIsWrittenOrMade) {
+  struct Case {
+    const char* what;
+    bool teamFile;
+    bool playerFile;
+    bool journal;
+    QString told;  // %1: the folder
+  };
+  const Case cases[] = {
+      {"tmdata.db1 missing", false, true, false,
+       QStringLiteral("There is no file tmdata.db1 in the folder %1.")},
+      {"pldata2.db1 missing", true, false, false,
+       QStringLiteral("There is no file pldata2.db1 in the folder %1.")},
+      {"another program's journal", true, true, true,
+       window_driver::JournalPendingText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixtures::TempFolder caseFolder;
+    if (c.teamFile) WriteTeamFileLongEnough();
+    if (c.playerFile) fixtures::WritePlayerFile("pldata2.db1", Players());
+    if (c.journal) fixtures::WriteBytes(gamedb::JournalFileName, {1, 2, 3});
+    const auto before = fixtures::FolderContents(".");
+    window_driver::ExpectRefused(
+        window_driver::ClickTheOnlyButton<prepwell::PrepareWindow>("cmdPatch"),
+        c.told.arg(QDir::toNativeSeparators(QDir::currentPath())) +
+            QStringLiteral("\nNothing was changed."),
+        QStringLiteral("Patching Not Possible"));
+    EXPECT_TRUE(fixtures::FolderContents(".") == before);
+  }
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // same window, the same wiring), in the folder it is started in, and driven
 // as a user would to the operation that opens its data files:
 //
-//   program_driver repairer   presses fixCmd
-//   program_driver prepwell   presses cmdPatch
-//   program_driver pelorin    clicks the splash away and presses F2 (Load
-//                             Countries) on the main menu, then quits
+//   program_driver repairer        presses fixCmd
+//   program_driver repairer-close  presses fixCmd, then closes the window at
+//                                  the pass's first yield
+//   program_driver prepwell        presses cmdPatch
+//   program_driver pelorin         clicks the splash away and presses F2 (Load
+//                                  Countries) on the main menu, then quits
 //
+// Before the window, each recovers its folder as desk::RunProgram does.
 // Its boxes print what they were told on standard output, one line each:
 // "Told <title>: <text>". It ends as the program does: with the program's
 // own status, or with the guard's message and a non-zero status when the
@@ -26,6 +29,7 @@
 #include "main_menu_window.h"
 #include "pelorin_app.h"
 #include "prepare_window.h"
+#include "recovery.h"
 #include "repair_window.h"
 #include "splash_window.h"
 
@@ -60,19 +64,19 @@ void PressSoon(QWidget* window, const char* button) {
   });
 }
 
-int RunRepairer(desk::Dialogs& dialogs) {
-  QCoreApplication::setApplicationName(QStringLiteral("Repairer"));
+int RunRepairer(desk::Dialogs& dialogs, bool closeDuringThePass) {
   QGuiApplication::setQuitOnLastWindowClosed(false);
   repairer::RepairWindow window(dialogs);
   QObject::connect(&window, &repairer::RepairWindow::finished, qApp,
-                   [] { QCoreApplication::exit(0); });
+                   [](int exitStatus) { QCoreApplication::exit(exitStatus); });
   window.show();
   PressSoon(&window, "fixCmd");
+  // Queued behind the press: taken at the first yield of the pass.
+  if (closeDuringThePass) QTimer::singleShot(0, &window, [&window] { window.close(); });
   return QCoreApplication::exec();
 }
 
 int RunPrepwell(desk::Dialogs& dialogs) {
-  QCoreApplication::setApplicationName(QStringLiteral("Prepwell"));
   QGuiApplication::setQuitOnLastWindowClosed(false);
   prepwell::PrepareWindow window(dialogs);
   QObject::connect(&window, &prepwell::PrepareWindow::finished, qApp,
@@ -83,7 +87,6 @@ int RunPrepwell(desk::Dialogs& dialogs) {
 }
 
 int RunPelorin(desk::Dialogs& dialogs) {
-  QCoreApplication::setApplicationName(QStringLiteral("Pelorin"));
   pelorin::PelorinApp pelorin(dialogs);
   pelorin.Start();
   QTimer::singleShot(0, &pelorin, [&pelorin] {
@@ -114,9 +117,16 @@ int main(int argc, char** argv) {
   desk::GuardedApplication app(argc, argv);
   PrintingDialogs dialogs;
   app.SetDialogs(&dialogs);
-  if (program == "repairer") return RunRepairer(dialogs);
+  const bool repairer = program == "repairer" || program == "repairer-close";
+  if (!repairer && program != "prepwell" && program != "pelorin") {
+    std::fputs("usage: program_driver repairer|repairer-close|prepwell|pelorin\n", stderr);
+    return 2;
+  }
+  QCoreApplication::setApplicationName(repairer               ? QStringLiteral("Repairer")
+                                       : program == "prepwell" ? QStringLiteral("Prepwell")
+                                                               : QStringLiteral("Pelorin"));
+  app.RunGuarded([&dialogs] { desk::RecoverAndTell(dialogs); });
+  if (repairer) return RunRepairer(dialogs, program == "repairer-close");
   if (program == "prepwell") return RunPrepwell(dialogs);
-  if (program == "pelorin") return RunPelorin(dialogs);
-  std::fputs("usage: program_driver repairer|prepwell|pelorin\n", stderr);
-  return 2;
+  return RunPelorin(dialogs);
 }

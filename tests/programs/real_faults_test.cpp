@@ -1,7 +1,9 @@
 // The three programs as processes, in a folder whose data files the platform
 // will not open for writing: each shows the platform's own text, ends with a
 // non-zero status and leaves every file as it was. Run as root, so the ways
-// used are those that stop root too; permission bits do not.
+// used are those that stop root too; permission bits do not. Likewise their
+// start after a crash (the recovery and its box), and what stops Repairer
+// and Prepwell before they write, with the status each ends with.
 //
 // The programs are started through program_driver, which runs their real
 // window code to the operation (see program_driver.cpp).
@@ -17,8 +19,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
+#include "faulty_files.h"
 #include "fixtures.h"
 #include "platform_facts.h"
 
@@ -214,10 +219,100 @@ TEST_P(UnwritableFiles, ShowThePlatformTextEndNonZeroAndLeaveEveryFile) {
   const Ended ended = RunProcess(driver, arguments, data_);
   EXPECT_TRUE(ended.normalExit) << "it crashed or hung\n" << ended.out << ended.err;
   EXPECT_NE(ended.status, 0) << ended.out << ended.err;
-  const std::string shown = std::string(program.firstFile) + ": " + platformText;
+  // A folder in the file's place is the layer's refusal, told with the folder.
+  const std::string shown =
+      obstacle == Obstacle::FolderNamedLikeTheFile
+          ? std::string(program.firstFile) + " in the folder " + fs::canonical(data_).string() +
+                " cannot be used: " + platformText + "."
+          : std::string(program.firstFile) + ": " + platformText;
   EXPECT_NE(ended.out.find(shown), std::string::npos)
       << "expected \"" << shown << "\"; it showed:\n"
       << ended.out << ended.err;
+  EXPECT_EQ(ended.out.find(program.doneText), std::string::npos) << ended.out;
+  EXPECT_TRUE(Tree(data_) == before) << "a file changed";
+}
+
+// A start after a crash: each program puts back what the interrupted write
+// left and tells it in one box before its window; its operation then goes
+// through on the files as they were.
+TEST_P(WritableFiles, AStartPutsBackAnInterruptedWriteAndTellsItFirst) {
+  const Program& program = GetParam();
+  const Bytes before = fixtures::ReadBytes(data_ / gamedb::PlayerFile2);
+  fixtures::LeaveInterruptedWrite(data_, gamedb::PlayerFile2, 0);
+  const Ended ended = Driver(program, data_);
+  EXPECT_TRUE(ended.normalExit && ended.status == 0) << "status " << ended.status << '\n'
+                                                     << ended.out << ended.err;
+  const std::string told = "Told Interrupted Change: A change to the files in the folder " +
+                           fs::canonical(data_).string() + " was cut short. It has been undone";
+  EXPECT_EQ(ended.out.find(told), 0u) << ended.out << ended.err;
+  EXPECT_NE(ended.out.find("In pldata2.db1, 1 record was put back."), std::string::npos);
+  EXPECT_NE(ended.out.find(program.doneText), std::string::npos) << ended.out << ended.err;
+  EXPECT_FALSE(fs::exists(data_ / gamedb::JournalFileName));
+  if (std::string_view(program.name) == "pelorin") {
+    EXPECT_EQ(fixtures::ReadBytes(data_ / gamedb::PlayerFile2), before);
+  }
+}
+
+// A recovery that cannot be made shows why and ends the program before its
+// window, with the journal kept for the next start.
+TEST_P(WritableFiles, AStartWhoseRecoveryFailsShowsWhyAndEndsNonZero) {
+  const Program& program = GetParam();
+  fixtures::LeaveInterruptedWrite(data_, gamedb::PlayerFile2, 0);
+  fs::remove(data_ / gamedb::PlayerFile2);
+  fs::create_directory(data_ / gamedb::PlayerFile2);
+  const auto before = Tree(data_);
+  const Ended ended = Driver(program, data_);
+  EXPECT_TRUE(ended.normalExit) << "it crashed or hung\n" << ended.out << ended.err;
+  EXPECT_NE(ended.status, 0) << ended.out << ended.err;
+  const std::string shown = "pldata2.db1 in the folder " + fs::canonical(data_).string() +
+                            " cannot be used: " + std::strerror(EISDIR) + ".";
+  EXPECT_NE(ended.out.find(shown), std::string::npos) << ended.out << ended.err;
+  EXPECT_EQ(ended.out.find(program.doneText), std::string::npos) << ended.out;
+  EXPECT_TRUE(Tree(data_) == before) << "a file changed";
+}
+
+// Repairer closed during its pass: the file is as before the pass, the user
+// is told, and the status says the repair is not done.
+TEST_F(ProgramRun, RepairerClosedDuringThePassTellsItAndEndsNonZero) {
+  const auto before = Tree(data_);
+  const Ended ended =
+      RunProcess(QStringLiteral(PROGRAM_DRIVER), {QStringLiteral("repairer-close")}, data_);
+  EXPECT_TRUE(ended.normalExit) << "it crashed or hung\n" << ended.out << ended.err;
+  EXPECT_NE(ended.status, 0) << ended.out << ended.err;
+  EXPECT_NE(ended.out.find("Told Repair Not Complete: The repair is not complete"),
+            std::string::npos)
+      << ended.out << ended.err;
+  EXPECT_TRUE(Tree(data_) == before) << "a file changed";
+}
+
+// What stops Repairer and Prepwell before they write: a missing file, or
+// another program's action holding the journal (this test's process here).
+enum class Stop { MissingFile, JournalHeldByAnotherProgram };
+
+class StoppedPrograms : public ProgramRun,
+                        public ::testing::WithParamInterface<std::tuple<Program, Stop>> {};
+
+TEST_P(StoppedPrograms, TellWhyEndNonZeroAndWriteNothing) {
+  const auto& [program, stop] = GetParam();
+  std::string shown;
+  std::optional<fixtures::HeldLock> otherProgram;
+  if (stop == Stop::MissingFile) {
+    fs::remove(data_ / program.firstFile);
+    shown = std::string("There is no file ") + program.firstFile + " in the folder " +
+            fs::canonical(data_).string() + ".";
+  } else {
+    fixtures::LeaveInterruptedWrite(data_, gamedb::PlayerFile2, 0);
+    otherProgram.emplace(data_ / gamedb::JournalFileName);
+    ASSERT_TRUE(otherProgram->Held());
+    shown = "Another program is changing the files in the folder " +
+            fs::canonical(data_).string();
+  }
+  const auto before = Tree(data_);
+  const Ended ended = Driver(program, data_);
+  EXPECT_TRUE(ended.normalExit) << "it crashed or hung\n" << ended.out << ended.err;
+  EXPECT_NE(ended.status, 0) << ended.out << ended.err;
+  EXPECT_NE(ended.out.find(shown), std::string::npos) << ended.out << ended.err;
+  EXPECT_EQ(ended.out.find("Interrupted Change"), std::string::npos) << ended.out;
   EXPECT_EQ(ended.out.find(program.doneText), std::string::npos) << ended.out;
   EXPECT_TRUE(Tree(data_) == before) << "a file changed";
 }
@@ -230,6 +325,15 @@ std::string CaseName(const ::testing::TestParamInfo<UnwritableFiles::ParamType>&
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, WritableFiles, ::testing::ValuesIn(Programs), ProgramName);
+INSTANTIATE_TEST_SUITE_P(
+    Programs, StoppedPrograms,
+    ::testing::Combine(::testing::Values(Programs[1], Programs[2]),
+                       ::testing::Values(Stop::MissingFile, Stop::JournalHeldByAnotherProgram)),
+    [](const ::testing::TestParamInfo<StoppedPrograms::ParamType>& param) {
+      return std::string(std::get<0>(param.param).name) +
+             (std::get<1>(param.param) == Stop::MissingFile ? "_MissingFile"
+                                                             : "_JournalHeldByAnotherProgram");
+    });
 INSTANTIATE_TEST_SUITE_P(Programs, UnwritableFiles,
                          ::testing::Combine(::testing::ValuesIn(Programs),
                                             ::testing::Values(Obstacle::Immutable,

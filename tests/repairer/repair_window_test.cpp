@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "fixtures.h"
+#include "platform_facts.h"
 #include "layout.h"
 #include "qt_printers.h"
 #include "scripted_dialogs.h"
@@ -88,6 +92,11 @@ class RepairWindowTest : public ::testing::Test {
   QPushButton* FixCmd() { return Child<QPushButton>("fixCmd"); }
   desk::Label* LblLeft() { return Child<desk::Label>("lblLeft"); }
   void Click() { QTest::mouseClick(FixCmd(), Qt::LeftButton); }
+  // The status the program would end with; -1 while it has not ended.
+  int ExitStatus() {
+    if (finished.count() != 1) return -1;
+    return finished.at(0).at(0).toInt();
+  }
 
   fixtures::TempFolder folder;
   fixtures::ScriptedDialogs dialogs;
@@ -164,7 +173,7 @@ TEST_F(RepairWindowTest, AClickRepairsBothFilesAndTellsAfterEachThenEnds) {
   EXPECT_EQ(dialogs.Calls()[1].text, kSecondBoxText);
   EXPECT_EQ(dialogs.Calls()[1].title, QStringLiteral("Finished patching"));
   EXPECT_EQ(dialogs.Calls()[1].icon, desk::MessageIcon::Information);
-  EXPECT_EQ(finished.count(), 1);
+  EXPECT_EQ(ExitStatus(), EXIT_SUCCESS);
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(Child<desk::Label>("lblExplain")->text(), kStartedText);
   ExpectPlacedAndWhole(*Child<desk::Label>("lblExplain"), {8, 8, 273, 57});
@@ -277,9 +286,35 @@ TEST_F(RepairWindowTest, ClosingDuringThePassLeavesTheFileAsBeforeItThenEnds) {
   EXPECT_TRUE(closed);
   EXPECT_EQ(fixtures::ReadBytes("pldata1.db1"), first);
   EXPECT_EQ(fixtures::ReadBytes("pldata2.db1"), second);
-  EXPECT_TRUE(dialogs.Calls().empty());
-  EXPECT_EQ(finished.count(), 1);
+  ASSERT_EQ(dialogs.Calls().size(), 1u);
+  EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Repair Not Complete"));
+  EXPECT_EQ(dialogs.Calls()[0].text,
+            QStringLiteral("The repair is not complete: it was stopped. No file was changed.\n"
+                           "Start Repairer again to finish it."));
+  EXPECT_EQ(ExitStatus(), EXIT_FAILURE);
   EXPECT_FALSE(window.isVisible());
+}
+
+// Closed during the second file's pass: the first stays repaired, the
+// second as it was, and the box says which.
+TEST_F(RepairWindowTest, ClosingDuringTheSecondPassKeepsTheFirstFileRepaired) {
+  fixtures::WritePlayerFile("pldata1.db1", EarlyRecords(2));
+  fixtures::WritePlayerFile("pldata2.db1", EarlyRecords(3));
+  const Bytes second = fixtures::ReadBytes("pldata2.db1");
+  QObject::connect(LblLeft(), &desk::Label::textChangedTo, [&](const QString& text) {
+    if (text == QStringLiteral("1945")) {
+      QMetaObject::invokeMethod(&window, [&] { window.close(); }, Qt::QueuedConnection);
+    }
+  });
+  Click();
+  EXPECT_EQ(RepairedPrefix("pldata1.db1"), 2);
+  EXPECT_EQ(fixtures::ReadBytes("pldata2.db1"), second);
+  ASSERT_EQ(dialogs.Calls().size(), 2u);
+  EXPECT_EQ(dialogs.Calls()[0].text, kFirstBoxText);
+  EXPECT_EQ(dialogs.Calls()[1].text,
+            QStringLiteral("The repair is not complete: it was stopped. pldata1.db1 is repaired; "
+                           "pldata2.db1 is as it was before.\nStart Repairer again to finish it."));
+  EXPECT_EQ(ExitStatus(), EXIT_FAILURE);
 }
 
 TEST_F(RepairWindowTest, ClosingBeforeThePressEndsWithNoFileTouched) {
@@ -289,6 +324,48 @@ TEST_F(RepairWindowTest, ClosingBeforeThePressEndsWithNoFileTouched) {
   EXPECT_EQ(finished.count(), 1);
   EXPECT_EQ(fixtures::ReadBytes("pldata1.db1"), first);
   EXPECT_FALSE(std::filesystem::exists("pldata2.db1"));
+}
+
+// A player file that cannot be used, or a journal that waits for another
+// program, is told with the folder before any file is written, and nothing
+// is made; the program ends with failure.
+TEST_F(RepairWindowTest, AFileThatCannotBeUsedIsToldAndNothingIsWrittenOrMade) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::vector<const char*> playerFiles;
+    std::function<bool()> alsoLay;  // false: the platform cannot lay it
+    QString told;  // %1: the folder
+  };
+  const Case cases[] = {
+      {"pldata1.db1 missing", {"pldata2.db1"}, [] { return true; },
+       QStringLiteral("There is no file pldata1.db1 in the folder %1.")},
+      {"pldata2.db1 missing", {"pldata1.db1"}, [] { return true; },
+       QStringLiteral("There is no file pldata2.db1 in the folder %1.")},
+      {"pldata2.db1 a link out of the folder", {"pldata1.db1"},
+       [] { return fixtures::MakeSymbolicLink("/nowhere/pldata2.db1", "pldata2.db1"); },
+       QStringLiteral("pldata2.db1 in the folder %1 cannot be used: a symbolic link that leads "
+                      "nowhere or out of the folder.")},
+      {"another program's journal", {"pldata1.db1", "pldata2.db1"},
+       [] {
+         fixtures::WriteBytes(gamedb::JournalFileName, {1, 2, 3});
+         return true;
+       },
+       window_driver::JournalPendingText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixtures::TempFolder caseFolder;
+    for (const char* name : c.playerFiles) fixtures::WritePlayerFile(name, EarlyRecords(2));
+    if (!c.alsoLay()) continue;  // no symbolic link under Wine
+    const auto before = fixtures::FolderContents(".");
+    window_driver::ExpectRefused(
+        window_driver::ClickTheOnlyButton<repairer::RepairWindow>("fixCmd"),
+        c.told.arg(QDir::toNativeSeparators(QDir::currentPath())) +
+            QStringLiteral("\nNo file was changed."),
+        QStringLiteral("Repair Not Possible"));
+    EXPECT_TRUE(fixtures::FolderContents(".") == before);
+  }
 }
 
 }  // namespace

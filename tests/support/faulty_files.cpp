@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "gamedb.h"
+
 namespace fixtures {
 
 const char* CallName(PlatformCall call) {
@@ -247,6 +249,43 @@ gamedb::CallResult FaultyFiles::Close(int handle) {
   names_.erase(handle);
   (void)Inject(action, event);
   return Record(std::move(event));
+}
+
+void LeaveInterruptedWrite(const std::filesystem::path& folder, const std::string& playerFile,
+                          std::int32_t index) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  FaultyFiles crashing(FaultPlan::Crash(1, true).OnFile(playerFile).OnCall(PlatformCall::WriteAt));
+  try {
+    gamedb::DbFile file = gamedb::OpenDbFile(playerFile, crashing);
+    gamedb::JournaledAction action({file});
+    const gamedb::Position at =
+        gamedb::RecordPosition(gamedb::PlayerFirstPosition, gamedb::PlayerRecordSize, index);
+    gamedb::PlayerRecord record = gamedb::ReadPlayerAt(file, at).value();
+    record.Put(gamedb::player_field::FirstName, "Zed");  // in the half that is written
+    record.Put(gamedb::player_field::Club, "Moved Away FC");
+    (void)gamedb::WritePlayerAt(file, at, record);
+    action.Commit();
+  } catch (const gamedb::DbError&) {
+  }
+  std::filesystem::current_path(previous);
+}
+
+HeldLock::HeldLock(const std::filesystem::path& path) {
+  gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles();
+  const gamedb::CallResult opened = platform.Open(path.string());
+  if (opened.value < 0) return;
+  handle_ = static_cast<int>(opened.value);
+  held_ = platform.LockExclusive(handle_).value ==
+          static_cast<std::int64_t>(gamedb::LockState::Locked);
+}
+
+HeldLock::~HeldLock() { Release(); }
+
+void HeldLock::Release() {
+  if (handle_ >= 0) (void)gamedb::RealPlatformFiles().Close(handle_);
+  handle_ = -1;
+  held_ = false;
 }
 
 }  // namespace fixtures

@@ -36,6 +36,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -146,6 +147,30 @@ class FaultyFiles final : public gamedb::PlatformFiles {
   std::size_t counted_ = 0;
   bool crashed_ = false;
   std::vector<CallEvent> log_;
+};
+
+// Leaves `folder` as a program killed in the middle of an edit leaves it: a
+// whole journal beside the files, and player record `index` of `playerFile`
+// (which must hold it) half written with a new first name and club.
+void LeaveInterruptedWrite(const std::filesystem::path& folder, const std::string& playerFile,
+                          std::int32_t index);
+
+// The exclusive lock on a file, held from its making to its end, as a live
+// program holds its action's journal.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::filesystem::path& path);
+  ~HeldLock();
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  // Whether the lock was taken.
+  [[nodiscard]] bool Held() const { return held_; }
+  // Lets the lock go, as the program's end does.
+  void Release();
+
+ private:
+  int handle_ = -1;
+  bool held_ = false;
 };
 
 }  // namespace fixtures

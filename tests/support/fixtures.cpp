@@ -102,6 +102,22 @@ void WriteBytes(const fs::path& path, const Bytes& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+std::map<std::string, std::string> FolderContents(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    std::string& seen = contents[entry.path().filename().string()];
+    if (entry.is_symlink()) {
+      seen = "link to " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_regular_file()) {
+      const Bytes bytes = ReadBytes(entry.path());
+      seen.assign(bytes.begin(), bytes.end());
+    } else {
+      seen = "not a file";
+    }
+  }
+  return contents;
+}
+
 gamedb::TeamRecord TeamAt(const Bytes& file, std::size_t index) {
   return RecordAt<gamedb::TeamRecord>(file, layout::TeamHeader, index);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,10 @@ void WritePlayerFile(const std::filesystem::path& path,
 
 [[nodiscard]] Bytes ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);
+
+// Every entry of a folder by name: a file's bytes, a link's target, or the
+// kind of anything else; to see that nothing was made, removed or written.
+[[nodiscard]] std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder);
 
 // The record at index i of a team or player file's bytes.
 [[nodiscard]] gamedb::TeamRecord TeamAt(const Bytes& file, std::size_t index);

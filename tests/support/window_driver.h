@@ -10,12 +10,17 @@
 #include <QList>
 #include <QListWidgetItem>
 #include <QObject>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <cstdlib>
+#include <vector>
 
 #include "list_box.h"
+#include "scripted_dialogs.h"
 
 namespace window_driver {
 
@@ -69,6 +74,43 @@ inline void Activate(QWidget* window) {
 // back.
 inline void FlushDeletes() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// One run of a one-button program (Repairer, Prepwell) in the current
+// folder: its window made afresh, the button clicked, the boxes answered.
+struct OneClickRun {
+  std::vector<fixtures::DialogCall> told;
+  int exitStatus = -1;  // the status it ended with; -1: it did not end
+  bool visibleAfter = false;
+};
+
+template <class Window>
+OneClickRun ClickTheOnlyButton(const char* button) {
+  fixtures::ScriptedDialogs dialogs;
+  Window window(dialogs);
+  QSignalSpy finished(&window, &Window::finished);
+  window.show();
+  QTest::mouseClick(window.template findChild<QPushButton*>(QString::fromLatin1(button)),
+                    Qt::LeftButton);
+  return {dialogs.Calls(), finished.count() == 1 ? finished.at(0).at(0).toInt() : -1,
+          window.isVisible()};
+}
+
+// What each program tells when another program's journal is in the folder;
+// %1 is the folder.
+inline const QString JournalPendingText = QStringLiteral(
+    "Another program is changing the files in the folder %1, or a change to them was cut short "
+    "and has not been undone yet.\nClose the other program, then start this one again: before "
+    "anything else, it undoes a change that was cut short.");
+
+// The run told exactly `text` in one warning box of that title, and ended
+// with failure.
+inline void ExpectRefused(const OneClickRun& run, const QString& text, const QString& title) {
+  ASSERT_EQ(run.told.size(), 1u);
+  EXPECT_EQ(run.told[0].text, text);
+  EXPECT_EQ(run.told[0].title, title);
+  EXPECT_EQ(run.told[0].icon, desk::MessageIcon::Warning);
+  EXPECT_EQ(run.exitStatus, EXIT_FAILURE);
 }
 
 }  // namespace window_driver

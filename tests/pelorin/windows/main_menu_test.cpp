@@ -3,6 +3,7 @@
 #include <QDir>
 #include <filesystem>
 
+#include "faulty_files.h"
 #include "main_menu_driver.h"
 #include "team_window.h"
 #include "trade_window.h"
@@ -185,6 +186,24 @@ TEST_F(MainMenu, SetPathChangesTheFolderOnlyToAnExistingOne) {
   LoadCountries();
   EXPECT_EQ(Entries(FromList()), QStringList{"Wales"});
   // TempFolder puts the previous folder back at the end.
+}
+
+// The folder Set Path makes current is recovered before anything reads it.
+TEST_F(MainMenu, SetPathPutsBackWhatAnInterruptedWriteLeftInTheNewFolderAndTellsIt) {
+  const fs::path other = folder.Path() / "garvo";
+  fs::create_directory(other);
+  fixtures::WritePlayerFile(other / gamedb::PlayerFile1, {fixtures::Player("Ian", "Rush", "Leeds")});
+  const fixtures::Bytes before = fixtures::ReadBytes(other / gamedb::PlayerFile1);
+  fixtures::LeaveInterruptedWrite(other, gamedb::PlayerFile1, 0);
+
+  dialogs.AnswerText(QString::fromStdString(other.string()));
+  Item("mnyFileSetPath")->trigger();
+  ASSERT_EQ(dialogs.Calls().size(), 2u);
+  EXPECT_EQ(dialogs.Calls()[1].title, "Interrupted Change");
+  EXPECT_TRUE(dialogs.Calls()[1].text.endsWith("In pldata1.db1, 1 record was put back."))
+      << dialogs.Calls()[1].text.toStdString();
+  EXPECT_EQ(fixtures::ReadBytes(other / gamedb::PlayerFile1), before);
+  EXPECT_FALSE(fs::exists(other / gamedb::JournalFileName));
 }
 
 TEST_F(MainMenu, FunctionKeysWorkWhileTheFocusIsInTheWindow) {

@@ -1,0 +1,18 @@
+// Putting back what an interrupted action left, as each program does before
+// it reads a file of a folder.
+#pragma once
+
+#include "dialogs.h"
+
+class QWidget;
+
+namespace desk {
+
+// Recovers the current folder (gamedb::RecoverInterruptedWrites) and tells
+// the user in one box what it put back, or that a change cut short had
+// changed nothing; says nothing when there was nothing to do, or when a live
+// program's action holds the journal. Throws gamedb::DbError when the
+// recovery fails, the journal then staying for the next start.
+void RecoverAndTell(Dialogs& dialogs, QWidget* parent = nullptr);
+
+}  // namespace desk
