@@ -14,6 +14,9 @@ PELORIN_PACKAGES=(
   dpkg-dev desktop-file-utils
   file        # cpack -G DEB runs it; minimal systems lack it
   appstream   # appstreamcli, for the package check
+  g++-mingw-w64-x86-64-posix googletest
+  wine wine64
+  nsis zip
 )
 
 # The packages of PELORIN_PACKAGES that are not installed.

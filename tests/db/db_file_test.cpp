@@ -17,6 +17,7 @@
 #include "fixtures.h"
 #include "gamedb.h"
 #include "layout.h"
+#include "platform_facts.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ class SpyFiles final : public gamedb::PlatformFiles {
     if (failing == "close") return {-1, failError};
     return closed;
   }
-  [[nodiscard]] long Count(const std::string& call) const {
+  [[nodiscard]] std::ptrdiff_t Count(const std::string& call) const {
     return std::count(calls.begin(), calls.end(), call);
   }
 
@@ -231,6 +232,9 @@ TEST(OpenDbFileTest, OpensTheFileWhoseNameDiffersOnlyInCaseAndCreatesNothing) {
 }
 
 TEST(OpenDbFileTest, AnExactMatchWinsOverACaseVariant) {
+  if (fixtures::NamesAreCaseBlind()) {
+    GTEST_SKIP() << "a case-blind file system holds only one of these names";
+  }
   fixtures::TempFolder folder;
   fixtures::WritePlayerFile("PLDATA1.DB1", PatternRecords(3));
   fixtures::WritePlayerFile("pldata1.db1", PatternRecords(1));
@@ -257,7 +261,8 @@ TEST(OpenDbFileTest, InAFolderTheRulesHoldThereAndTheCurrentDirectoryIsLeftAlone
   fs::create_directory(game);
   fixtures::WritePlayerFile("pldata1.db1", PatternRecords(2));
   fixtures::WritePlayerFile(game / "PLDATA1.DB1", PatternRecords(2));
-  fs::create_symlink(current.Path() / "pldata1.db1", game / "pldata2.db1");  // out of the folder
+  // A link out of the folder, where the platform makes links.
+  const bool linked = fixtures::MakeSymbolicLink(current.Path() / "pldata1.db1", game / "pldata2.db1");
   const Bytes here = ReadBytes("pldata1.db1");
   gamedb::FolderFiles inGame(game.string());
 
@@ -279,6 +284,7 @@ TEST(OpenDbFileTest, InAFolderTheRulesHoldThereAndTheCurrentDirectoryIsLeftAlone
       {"tmdata.db1", gamedb::DbErrorKind::Missing},
   };
   for (const auto& [name, kind] : refused) {
+    if (kind == gamedb::DbErrorKind::Link && !linked) continue;
     try {
       (void)gamedb::OpenDbFile(name, inGame);
       ADD_FAILURE() << name << " was opened";

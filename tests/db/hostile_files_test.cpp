@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "faulty_files.h"
 #include "fixtures.h"
 #include "gamedb.h"
 #include "layout.h"
+#include "platform_facts.h"
 
 namespace {
 
@@ -320,7 +319,7 @@ TEST_P(FolderInPlaceOfFile, FailsWithThePlatformTextAndCreatesNothing) {
   fs::create_directory(GetParam().name);
   const auto entries = [] {
     std::vector<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(".")) names.push_back(e.path());
+    for (const auto& e : fs::recursive_directory_iterator(".")) names.push_back(e.path().string());
     return names;
   };
   const std::vector<std::string> before = entries();
@@ -336,8 +335,10 @@ TEST_P(FolderInPlaceOfFile, FailsWithThePlatformTextAndCreatesNothing) {
       operation();
       ADD_FAILURE() << "no error for a folder";
     } catch (const gamedb::DbError& e) {
-      EXPECT_EQ(e.FileName(), GetParam().reported);
-      EXPECT_EQ(e.PlatformText(), std::strerror(EISDIR));
+      // A case-blind system finds the folder under the bare name itself.
+      EXPECT_EQ(e.FileName(), fixtures::NamesAreCaseBlind() ? gamedb::TeamFileName
+                                                            : GetParam().reported);
+      EXPECT_EQ(e.PlatformText(), fixtures::FolderInPlaceOfFileText());
     }
   }
   EXPECT_EQ(entries(), before);
@@ -376,12 +377,16 @@ struct Stranger {
 
 class StrangerInPlaceOfFile : public ::testing::TestWithParam<Stranger> {};
 
+constexpr const char* NoFifo = "this platform's folders hold no FIFO";
+constexpr const char* NoLink = "this platform makes no symbolic link here";
+
 TEST_P(StrangerInPlaceOfFile, IsRefusedForWhatItIsAndNothingIsCreated) {
   fixtures::TempFolder folder;
   const fs::path outside = folder.Path().string() + "-outside.db1";
   fixtures::WriteTeamFile(outside, {fixtures::Country("Spain")});
   const Bytes outsideBytes = fixtures::ReadBytes(outside);
   GetParam().make(outside);
+  if (IsSkipped()) return;
   FaultyFiles files;
   try {
     (void)gamedb::OpenDbFile(gamedb::TeamFileName, files);
@@ -404,17 +409,26 @@ INSTANTIATE_TEST_SUITE_P(
     Db, StrangerInPlaceOfFile,
     ::testing::Values(
         Stranger{"DanglingLink",
-                 [](const fs::path&) { fs::create_symlink("no-such-file", "tmdata.db1"); },
+                 [](const fs::path&) {
+                   if (!fixtures::MakeSymbolicLink("no-such-file", "tmdata.db1")) {
+                     GTEST_SKIP() << NoLink;
+                   }
+                 },
                  gamedb::DbErrorKind::Link, gamedb::PathKind::SymbolicLink},
         Stranger{"LinkOutOfTheFolder",
-                 [](const fs::path& outside) { fs::create_symlink(outside, "tmdata.db1"); },
+                 [](const fs::path& outside) {
+                   if (!fixtures::MakeSymbolicLink(outside, "tmdata.db1")) GTEST_SKIP() << NoLink;
+                 },
                  gamedb::DbErrorKind::Link, gamedb::PathKind::SymbolicLink},
-        Stranger{"Fifo", [](const fs::path&) { ASSERT_EQ(::mkfifo("tmdata.db1", 0600), 0); },
+        Stranger{"Fifo",
+                 [](const fs::path&) {
+                   if (!fixtures::MakeFifo("tmdata.db1")) GTEST_SKIP() << NoFifo;
+                 },
                  gamedb::DbErrorKind::NotRegular, gamedb::PathKind::Fifo},
         Stranger{"LinkToAFifo",
                  [](const fs::path&) {
-                   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
-                   fs::create_symlink("pipe", "tmdata.db1");
+                   if (!fixtures::MakeFifo("pipe")) GTEST_SKIP() << NoFifo;
+                   if (!fixtures::MakeSymbolicLink("pipe", "tmdata.db1")) GTEST_SKIP() << NoLink;
                  },
                  gamedb::DbErrorKind::NotRegular, gamedb::PathKind::Fifo}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -422,7 +436,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LinkedFile, ALinkToAFileOfTheSameFolderIsFollowed) {
   fixtures::TempFolder folder;
   fixtures::WriteTeamFile("teams-backup.db1", {fixtures::Country("Sweden")});
-  fs::create_symlink("teams-backup.db1", gamedb::TeamFileName);
+  if (!fixtures::MakeSymbolicLink("teams-backup.db1", gamedb::TeamFileName)) {
+    GTEST_SKIP() << NoLink;
+  }
   EXPECT_EQ(gamedb::ListCountries(), std::vector<std::string>{gamedb::NulPadded("Sweden", 35)});
 }
 

@@ -11,6 +11,7 @@
 #include "faulty_files.h"
 #include "fixtures.h"
 #include "gamedb.h"
+#include "platform_facts.h"
 
 namespace {
 
@@ -156,7 +157,8 @@ TEST_F(JournalTest, AJournalNamingAnythingButTheGameFilesIsNeverFollowed) {
   fs::create_directory("game");
   fs::rename(gamedb::PlayerFile1, fs::path("game") / gamedb::PlayerFile1);
   fs::rename("notes.txt", "game/notes.txt");
-  fs::create_directory_symlink("../outside", "game/outside");
+  // A way out through a link too, where the platform makes links.
+  (void)fixtures::MakeSymbolicLink("../outside", "game/outside");
   for (const std::vector<std::string>& names : journals) {
     SCOPED_TRACE(names.back());
     fixtures::WriteBytes("game/pelorin-journal", ForgedJournal(names, Bytes(16, 0)));
@@ -252,10 +254,14 @@ TEST_F(JournalTest, ASecondProgramDuringACommitNeitherUndoesItNorWrites) {
   EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
 }
 
+constexpr const char* RemovalNotTold =
+    "the platform does not tell a file removed while open (Wine keeps its name)";
+
 // Two programs started together after a crash: the one that locks second
 // finds the journal recovered and gone, and puts nothing back over what was
 // written since.
 TEST_F(JournalTest, ARecoveryThatLocksAJournalAnotherRecoveredPutsNothingBack) {
+  if (!fixtures::RemovalWhileOpenIsTold()) GTEST_SKIP() << RemovalNotTold;
   CrashAtTheFirstGameWrite();
   const Bytes writtenSince(before1.size(), 0x5A);
   FaultyFiles second(FaultPlan::RunBefore(1, [&] {
@@ -271,6 +277,7 @@ TEST_F(JournalTest, ARecoveryThatLocksAJournalAnotherRecoveredPutsNothingBack) {
 // Another program's recovery between the journal's creation and its lock
 // deletes the new, empty journal: the action then writes nothing.
 TEST_F(JournalTest, AnActionWhoseNewJournalAnotherRecoveryTookWritesNothing) {
+  if (!fixtures::RemovalWhileOpenIsTold()) GTEST_SKIP() << RemovalNotTold;
   FaultyFiles acting(FaultPlan::RunBefore(1, [] {
                        EXPECT_EQ(gamedb::RecoverInterruptedWrites().outcome,
                                  RecoveryOutcome::IncompleteJournalDeleted);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -378,7 +379,9 @@ TEST(MissingTeamFileTest, ACaseVariantOfTheNameIsTheTeamFile) {
   const std::optional<gamedb::TeamRef> found = gamedb::FindTeamByName("Sweden");
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->position.value, 720);
-  EXPECT_FALSE(fs::exists("tmdata.db1")) << "an empty file made beside the real one";
+  const fs::directory_iterator entries(".");
+  EXPECT_EQ(std::distance(fs::begin(entries), fs::end(entries)), 1)
+      << "an empty file made beside the real one";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // state, when the operation has ended.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "desk.h"
+#include "platform_facts.h"
 
 namespace {
 
@@ -43,15 +45,16 @@ class NumberWindow : public QWidget {
 };
 
 // Control back in the event loop once, as when a handler returns and the
-// loop finds nothing more to do. A zero timer rather than a posted quit: the
-// loop must get as far as waiting before it ends.
+// loop finds nothing more to do: it ends when the loop is about to wait. (A
+// zero timer does not get that far on Windows, whose loop runs it without
+// waiting.)
 void ReturnToEventLoop() {
   QEventLoop loop;
-  QTimer idle;
-  idle.setSingleShot(true);
-  QObject::connect(&idle, &QTimer::timeout, &loop, &QEventLoop::quit);
-  idle.start(0);
+  const QMetaObject::Connection idle =
+      QObject::connect(QAbstractEventDispatcher::instance(),
+                       &QAbstractEventDispatcher::aboutToBlock, &loop, &QEventLoop::quit);
   loop.exec();
+  QObject::disconnect(idle);
 }
 
 class YieldTest : public ::testing::Test {
@@ -91,6 +94,9 @@ TEST_F(YieldTest, AWindowChangedAtEveryYieldEndsPaintedWithItsLastState) {
 }
 
 TEST_F(YieldTest, TheFirstYieldAfterASliceTakesTheInputAndCallsThatWait) {
+  if (!fixtures::PostedEventsReachTheNextPass()) {
+    GTEST_SKIP() << "posted events reach a later pass of this platform's event loop";
+  }
   int calledAt = -1;
   for (int record = 0; record < 200; ++record) {
     window.Show(record);

@@ -46,7 +46,10 @@ TEST_P(CommandLine, HelpAndVersionAnswerAndEnd) {
   const Ended version = Run({QStringLiteral("--version")});
   ASSERT_TRUE(version.normalExit) << version.err;
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string(GetParam().name) + " " + PROJECT_VERSION + "\n");
+  // A console line ends in CR LF on Windows.
+  std::string versionLine = version.out;
+  std::erase(versionLine, '\r');
+  EXPECT_EQ(versionLine, std::string(GetParam().name) + " " + PROJECT_VERSION + "\n");
   // Nothing was opened, so nothing was created.
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }

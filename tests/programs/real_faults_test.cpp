@@ -23,6 +23,7 @@
 
 #include "faulty_files.h"
 #include "fixtures.h"
+#include "platform_facts.h"
 #include "run_process.h"
 
 namespace {
@@ -161,16 +162,16 @@ TEST_P(UnwritableFiles, ShowThePlatformTextEndNonZeroAndLeaveEveryFile) {
   const fs::path mountPoint = temp_.Path() / "read-only";
   QString driver = QStringLiteral(PROGRAM_DRIVER);
   QStringList arguments{QString::fromLatin1(program.name)};
-  int error = 0;
+  std::string platformText;  // the platform's own text for the obstacle
   switch (obstacle) {
     case Obstacle::Immutable:
       if (const auto reason = immutable.Set()) GTEST_SKIP() << *reason;
-      error = EPERM;
+      platformText = std::strerror(EPERM);
       break;
     case Obstacle::FolderNamedLikeTheFile:
       fs::remove(data_ / program.firstFile);
       fs::create_directory(data_ / program.firstFile);
-      error = EISDIR;
+      platformText = fixtures::FolderInPlaceOfFileText();
       break;
     case Obstacle::ReadOnlyBindMount: {
       fs::create_directory(mountPoint);
@@ -184,7 +185,7 @@ TEST_P(UnwritableFiles, ShowThePlatformTextEndNonZeroAndLeaveEveryFile) {
       }
       arguments = InReadOnlyBind(data_, mountPoint, QStringList{driver} + arguments);
       driver = QStringLiteral("unshare");
-      error = EROFS;
+      platformText = std::strerror(EROFS);
       break;
     }
   }
@@ -205,8 +206,8 @@ TEST_P(UnwritableFiles, ShowThePlatformTextEndNonZeroAndLeaveEveryFile) {
   const std::string shown =
       refused
           ? std::string(program.firstFile) + " in the folder " + fs::canonical(data_).string() +
-                " cannot be used: " + std::strerror(error) + "."
-          : std::string(program.firstFile) + ": " + std::strerror(error);
+                " cannot be used: " + platformText + "."
+          : std::string(program.firstFile) + ": " + platformText;
   EXPECT_NE(ended.out.find(shown), std::string::npos)
       << "expected \"" << shown << "\"; it showed:\n"
       << ended.out << ended.err;

@@ -1,14 +1,16 @@
 // Real processes running Repairer's passes over a large world, ended with
-// SIGKILL at points spread over a clean run's time; after the next start's
-// recovery each player file is exactly as before its pass or as after it.
+// SIGKILL (TerminateProcess on Windows) at points spread over a clean run's
+// time; after the next start's recovery each player file is exactly as before
+// its pass or as after it.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -28,36 +30,37 @@ namespace fs = std::filesystem;
 using fixtures::Bytes;
 using Clock = std::chrono::steady_clock;
 
-pid_t StartPass(const fs::path& folder) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::execl(REPAIR_PASS_PROCESS, REPAIR_PASS_PROCESS, folder.c_str(), nullptr);
-    ::_exit(127);
-  }
-  return pid;
+QString Native(const fs::path& path) { return QString::fromStdWString(path.wstring()); }
+
+std::unique_ptr<QProcess> StartPass(const fs::path& folder) {
+  auto pass = std::make_unique<QProcess>();
+  pass->start(QStringLiteral(REPAIR_PASS_PROCESS), {Native(folder)});
+  EXPECT_TRUE(pass->waitForStarted(-1)) << pass->errorString().toStdString();
+  return pass;
 }
 
-int Wait(pid_t pid) {
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return status;
+// Whether it ended by itself with status 0.
+bool EndedWell(QProcess& process) {
+  return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+         process.exitCode() == 0;
 }
 
 TEST(KilledRepairPass, LeavesEachFileAsBeforeOrAsAfterItsPassOnceRecovered) {
   fixtures::TempFolder folder;
   const fs::path world = folder.Path() / "world";
-  const std::string make = std::string("'") + MAKE_DEMO_WORLD + "' '" + world.string() +
-                           "' --scale 100 > /dev/null";
-  ASSERT_EQ(std::system(make.c_str()), 0);
+  QProcess make;
+  make.setStandardOutputFile(QProcess::nullDevice());
+  make.start(QStringLiteral(MAKE_DEMO_WORLD), {Native(world), QStringLiteral("--scale"),
+                                               QStringLiteral("100")});
+  ASSERT_TRUE(EndedWell(make));
   const Bytes before1 = fixtures::ReadBytes(world / gamedb::PlayerFile1);
   const Bytes before2 = fixtures::ReadBytes(world / gamedb::PlayerFile2);
 
   const fs::path clean = folder.Path() / "clean";
   fs::copy(world, clean);
   const Clock::time_point start = Clock::now();
-  const int status = Wait(StartPass(clean));
+  ASSERT_TRUE(EndedWell(*StartPass(clean)));
   const Clock::duration cleanTime = Clock::now() - start;
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   const Bytes after1 = fixtures::ReadBytes(clean / gamedb::PlayerFile1);
   const Bytes after2 = fixtures::ReadBytes(clean / gamedb::PlayerFile2);
   ASSERT_NE(after1, before1);
@@ -68,11 +71,11 @@ TEST(KilledRepairPass, LeavesEachFileAsBeforeOrAsAfterItsPassOnceRecovered) {
     SCOPED_TRACE("killed at " + std::to_string(share) + " of a clean run");
     const fs::path run = folder.Path() / "run";
     fs::copy(world, run);
-    const pid_t pid = StartPass(run);
+    const std::unique_ptr<QProcess> pass = StartPass(run);
     std::this_thread::sleep_for(
         std::chrono::duration_cast<Clock::duration>(cleanTime * share));
-    ::kill(pid, SIGKILL);
-    (void)Wait(pid);
+    pass->kill();
+    (void)pass->waitForFinished(-1);
 
     fs::current_path(run);
     (void)gamedb::RecoverInterruptedWrites();

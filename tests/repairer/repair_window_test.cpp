@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "platform_facts.h"
 #include "layout.h"
 #include "qt_printers.h"
 #include "scripted_dialogs.h"
@@ -333,27 +334,30 @@ TEST_F(RepairWindowTest, AFileThatCannotBeUsedIsToldAndNothingIsWrittenOrMade) {
   struct Case {
     const char* what;
     std::vector<const char*> playerFiles;
-    std::function<void()> alsoLay;
+    std::function<bool()> alsoLay;  // false: not to be had on this platform
     QString told;  // %1: the folder
   };
   const Case cases[] = {
-      {"pldata1.db1 missing", {"pldata2.db1"}, [] {},
+      {"pldata1.db1 missing", {"pldata2.db1"}, [] { return true; },
        QStringLiteral("There is no file pldata1.db1 in the folder %1.")},
-      {"pldata2.db1 missing", {"pldata1.db1"}, [] {},
+      {"pldata2.db1 missing", {"pldata1.db1"}, [] { return true; },
        QStringLiteral("There is no file pldata2.db1 in the folder %1.")},
       {"pldata2.db1 a link out of the folder", {"pldata1.db1"},
-       [] { fs::create_symlink("/nowhere/pldata2.db1", "pldata2.db1"); },
+       [] { return fixtures::MakeSymbolicLink("/nowhere/pldata2.db1", "pldata2.db1"); },
        QStringLiteral("pldata2.db1 in the folder %1 cannot be used: a symbolic link that leads "
                       "nowhere or out of the folder.")},
       {"another program's journal", {"pldata1.db1", "pldata2.db1"},
-       [] { fixtures::WriteBytes(gamedb::JournalFileName, {1, 2, 3}); },
+       [] {
+         fixtures::WriteBytes(gamedb::JournalFileName, {1, 2, 3});
+         return true;
+       },
        window_driver::JournalPendingText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fixtures::TempFolder caseFolder;
     for (const char* name : c.playerFiles) fixtures::WritePlayerFile(name, EarlyRecords(2));
-    c.alsoLay();
+    if (!c.alsoLay()) continue;
     const auto before = fixtures::FolderContents(".");
     window_driver::ExpectRefused(
         window_driver::ClickTheOnlyButton<repairer::RepairWindow>("fixCmd"),

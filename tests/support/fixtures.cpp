@@ -1,9 +1,8 @@
 #include "fixtures.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 #include "layout.h"
@@ -13,9 +12,15 @@ namespace fixtures {
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() : previous_(fs::current_path()) {
-  std::string pattern = (fs::temp_directory_path() / "pelorin-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  // A name no other test (nor another run's) holds: create_directory is
+  // false for one that exists, so a clash just draws again.
+  std::random_device random;
+  for (int attempt = 0; path_.empty(); ++attempt) {
+    if (attempt == 100) throw std::runtime_error("cannot make a temporary folder");
+    const fs::path candidate =
+        fs::temp_directory_path() / ("pelorin-test-" + std::to_string(random()));
+    if (fs::create_directory(candidate)) path_ = candidate;
+  }
   fs::current_path(path_);
 }
 

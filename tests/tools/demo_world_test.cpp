@@ -1,10 +1,10 @@
 // The demo world: made by the real tool, read back with the database layer
 // and Pelorin's own rules, so the world is checked the way the programs see it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
+#include <QProcess>
+#include <QStringList>
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -33,13 +33,16 @@ using layout::PlayerHeader;
 using layout::PlayerSize;
 using layout::TeamSize;
 
-// The tool's exit status for these arguments (each quoted for the shell).
+// The tool's exit status for these arguments; -1 when it did not end normally.
 int RunTool(const std::vector<std::string>& arguments) {
-  std::string command = std::string("'") + MAKE_DEMO_WORLD + "'";
-  for (const std::string& argument : arguments) command += " '" + argument + "'";
-  command += " > /dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  QStringList list;
+  for (const std::string& argument : arguments) list << QString::fromStdString(argument);
+  QProcess tool;
+  tool.setStandardOutputFile(QProcess::nullDevice());
+  tool.setStandardErrorFile(QProcess::nullDevice());
+  tool.start(QStringLiteral(MAKE_DEMO_WORLD), list);
+  if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit) return -1;
+  return tool.exitCode();
 }
 
 std::size_t RecordCount(const fs::path& file, std::size_t header, std::size_t size) {

@@ -4,7 +4,6 @@
 // is told in a box naming the file and the folder; the action finds nothing,
 // nothing is created or written, the window is left as after an action that
 // found nothing, and Pelorin goes on.
-#include <sys/stat.h>
 
 #include <QComboBox>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "main_menu_driver.h"
+#include "platform_facts.h"
 #include "team_window.h"
 #include "trade_window.h"
 
@@ -91,21 +91,24 @@ class RefusedFiles : public pelorin_test::MainMenuTest {
 
 struct Obstacle {
   const char* name;
-  std::function<void(const fs::path& file)> put;
+  std::function<bool(const fs::path& file)> put;  // false: not to be had here
   bool missing;
 };
 
 TEST_F(RefusedFiles, LoadCountriesTellsEachKindAndCreatesNothing) {
   const fs::path outside = folder.Path().parent_path() / (folder.Path().filename().string() + "-x");
   const Obstacle obstacles[] = {
-      {"missing", [](const fs::path&) {}, true},
-      {"dangling link", [](const fs::path& f) { fs::create_symlink("nowhere.db1", f); }, false},
-      {"link out of the folder", [&](const fs::path& f) { fs::create_symlink(outside, f); }, false},
-      {"FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, false},
-      {"folder", [](const fs::path& f) { fs::create_directory(f); }, false},
+      {"missing", [](const fs::path&) { return true; }, true},
+      {"dangling link",
+       [](const fs::path& f) { return fixtures::MakeSymbolicLink("nowhere.db1", f); }, false},
+      {"link out of the folder",
+       [&](const fs::path& f) { return fixtures::MakeSymbolicLink(outside, f); }, false},
+      {"FIFO", [](const fs::path& f) { return fixtures::MakeFifo(f.string()); }, false},
+      {"folder", [](const fs::path& f) { return fs::create_directory(f); }, false},
       {"2 GiB", [](const fs::path& f) {
          fixtures::WriteTeamFile(f, {fixtures::Country("England")});
          fs::resize_file(f, std::uintmax_t{1} << 31);
+         return true;
        }, false},
   };
   fixtures::WriteTeamFile(outside, {fixtures::Country("England")});
@@ -113,7 +116,7 @@ TEST_F(RefusedFiles, LoadCountriesTellsEachKindAndCreatesNothing) {
     SCOPED_TRACE(obstacle.name);
     const fs::path file = folder.Path() / gamedb::TeamFileName;
     fs::remove_all(file);
-    obstacle.put(file);
+    if (!obstacle.put(file)) continue;  // the platform has no such thing to offer
     const std::vector<std::string> before = Tree(folder.Path());
     dialogs.ClearCalls();
 

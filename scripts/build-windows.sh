@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the suite for Windows into build-windows/: Pelorin.exe, Repairer.exe,
+# Prepwell.exe and make-demo-world.exe with the DLLs they need beside them,
+# ready to run under Wine from there (scripts/wine-run.sh) or to copy to
+# Windows; then runs the whole Windows suite under Wine. Qt for Windows is
+# built first when its cache is missing (scripts/build-qt-windows.sh).
+#
+# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL, when set, cap the jobs.
+# --no-tests builds only.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source scripts/setup.sh
+source scripts/windows-common.sh
+
+pelorin_install_packages
+PELORIN_WINDOWS_QT=$(scripts/build-qt-windows.sh | tail -n 1)
+export PELORIN_WINDOWS_QT
+
+pelorin_configure_windows build-windows
+cmake --build build-windows -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+pelorin_copy_windows_dlls "$PELORIN_WINDOWS_QT" build-windows tests
+
+[ "${1:-}" = --no-tests ] && exit 0
+pelorin_test_windows build-windows

@@ -1,0 +1,26 @@
+#include "platform_facts.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform_files.h"
+
+namespace fixtures {
+
+bool NamesAreCaseBlind() { return false; }
+
+std::string FolderInPlaceOfFileText() { return gamedb::PlatformErrorText(EISDIR); }
+
+bool MakeFifo(const std::string& name) { return ::mkfifo(name.c_str(), 0600) == 0; }
+
+bool MakeSymbolicLink(const std::filesystem::path& target, const std::filesystem::path& name) {
+  std::filesystem::create_symlink(target, name);
+  return true;
+}
+
+bool RemovalWhileOpenIsTold() { return true; }
+
+bool PostedEventsReachTheNextPass() { return true; }
+
+}  // namespace fixtures
