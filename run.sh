@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build needs, builds everything in build/, makes a demo
 # world in build/demo-world when there is none, and starts Pelorin in it.
 # Arguments are passed on to Pelorin. Delete build/demo-world for a fresh

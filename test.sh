@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build needs, builds everything in build/ and runs every
 # test headless: first the sanitizer build and a short fuzz run
 # (scripts/reliability.sh), then the suite of the normal build. Beside them,

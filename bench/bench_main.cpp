@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark program's main: a QApplication for the window benchmarks,
 // the benchmarks, then each figure against its baseline as a ratio.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The database layer against the physical limit: one read of the whole file,
 // and one read per record with no further work.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up baseline: an empty Qt Widgets program with one empty window,
 // started through the programs' own entry (desk::RunProgram: the same
 // dispatcher, application and start-up probe, see first_window_probe.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks are reported side by side with their baselines: every figure
 // names the baseline it is measured against, and the run ends with a table
 // of the ratios, measured in the same run on the same machine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the time from starting a program to its first window shown, and
 // its peak memory by then, for each program against an empty Qt Widgets
 // program started the same way. Each program runs in the scale-1 demo world

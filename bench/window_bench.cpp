@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' own operations, driven as a user drives them (menu actions,
 // clicks, keys), each against the same work done by a bare loop of database
 // calls with no window and no yield, so that the cost of yielding and

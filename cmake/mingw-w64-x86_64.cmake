@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds for 64-bit Windows with Debian's MinGW-w64 (posix threads, so
 # std::thread and std::mutex work), tests run under Wine.
 #

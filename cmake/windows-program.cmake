@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # pelorin_windows_program(TARGET DESCRIPTION [GUI]): on Windows, gives a
 # program the suite's icon and version in its .exe, and with GUI makes it a
 # GUI-subsystem program (no console window of its own). Elsewhere, nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One open database file, and the record reads, writes and scans over it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layer's own raw file calls on an open DbFile, shared by db_file.cpp and
 // journal.cpp; not part of the layer's interface.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FolderFiles: plain path arithmetic over another PlatformFiles, the same on
 // every platform.
 #include <filesystem>

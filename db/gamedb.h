@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The database layer of the suite: text forms, positions and scans, the team
 // file and the player files. Plain standard C++; no user interface, no state.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // All-or-nothing writing actions, in the manner of SQLite's rollback journal.
 //
 // An action creates its journal, a file beside the game's files, and locks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-record hook of the listings: where a program yields while a
 // listing runs, and stops it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The only code of the layer that calls the operating system (POSIX here);
 // a port replaces this file.
 #include "platform_files.h"

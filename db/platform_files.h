@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's file calls, in one seam. The real implementation is the only
 // code of the layer that talks to the operating system; tests put a double in
 // its place to fail a chosen call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The only code of the layer that calls the operating system, on Windows.
 //
 // Handles: a kernel handle always fits in 32 bits (Windows keeps them so for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player files pldata1.db1 and pldata2.db1: a 632-byte header, then
 // 193-byte PlayerRecords.
 #pragma once

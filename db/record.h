@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions in a database file and records in memory.
 //
 // A position is a 1-based byte number, as the game's layout counts; an offset

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The team file tmdata.db1: a 719-byte header, then 346-byte TeamRecords.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed-width text fields of the game's files: their read forms, their write
 // form and the one comparison every matching rule is built from.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code page of the files: Windows-1252 bytes from the files to text on
 // screen, and back. Conversions happen here, at the window boundary only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control kit every window builds with: its given name, its place in
 // twips, a label, a list, a menu and a menu action.
 #pragma once

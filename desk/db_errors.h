@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a user is told when a database file cannot be used.
 #pragma once
 

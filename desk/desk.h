@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the three programs share on the window side, in one include: the code
 // page, yielding, the label, the control kit.
 #pragma once

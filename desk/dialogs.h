@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal boxes of the suite, behind one small interface, so that window
 // tests answer them from a script and see every text, title, button and icon.
 #pragma once

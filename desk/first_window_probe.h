@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A start-up probe for the benchmarks: with PELORIN_EXIT_AT_FIRST_WINDOW set
 // in the environment, the program prints "first window shown" on its
 // standard output and ends with status 0 as soon as its first window has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place where a database-layer error escaping a handler is shown and
 // ends the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A label whose text change is an event: the enabling rules of the windows
 // are slots on its signal.
 #pragma once

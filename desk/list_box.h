@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list box as the windows use it: "click" is the user choosing an entry
 // with the mouse or the keyboard; "double-click" can also be given with Enter
 // on the chosen entry, so that every action works from the keyboard.

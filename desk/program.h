@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one entry of the three programs: everything a main does around its
 // first window, in the order it must happen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Putting back what an interrupted action left, as each program does before
 // it reads a file of a folder.
 #pragma once

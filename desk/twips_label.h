@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Labels laid out in twips that never cut their text off.
 #pragma once
 

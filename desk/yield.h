@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Yielding to the event loop in the middle of an operation, and the one way
 // an operation checks afterwards that its window is still there.
 #pragma once

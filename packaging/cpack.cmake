@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cpack -G DEB` in the build folder makes a Debian package; its library
 # dependencies are worked out by dpkg-shlibdeps, not listed by hand.
 set(CPACK_GENERATOR DEB)

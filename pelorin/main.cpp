@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pelorin: moves players between the clubs of a Garvo game world, shows its
 // teams and edits its players, in the database files of the current folder.
 #include <memory>

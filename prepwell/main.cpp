@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prepwell: prepares the game's database in the folder it is started in.
 #include <QCoreApplication>
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed changes that prepare one edition of the game's database for
 // Pelorin. Plain C++; the window only shows where it is.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmEtt, Prepwell's only window: one button that prepares the database of
 // the current directory, and then ends the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Repairer: mends the player files of the folder it is started in.
 #include <QCoreApplication>
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The repair of a player file written by an early release of Pelorin: every
 // record's Nationality and Club are stored again as their clean text followed
 // by NUL characters only. Plain C++; the window only shows the progress.

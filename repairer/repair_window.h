@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMain, Repairer's only window: one button that repairs both player files
 // of the current directory, counting the players down, and then ends the
 // program.

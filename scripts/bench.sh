@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The benchmarks: every program's work side by side with its baseline (the
 # physical limit of the files, the same work without a window, an empty Qt
 # program), each at scale 1, 10 and 100 of the demo world. Builds a Release

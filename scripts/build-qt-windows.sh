@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Qt for Windows (64-bit, MinGW-w64, posix threads) from Debian's own
 # qt6-base source, the version of the host tools (moc, rcc, uic) Debian
 # installs, and installs it into a cache outside the tree. The cache folder is

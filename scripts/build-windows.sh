@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the suite for Windows into build-windows/: Pelorin.exe, Repairer.exe,
 # Prepwell.exe and make-demo-world.exe with the DLLs they need beside them,
 # ready to run under Wine from there (scripts/wine-run.sh) or to copy to

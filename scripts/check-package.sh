@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of a build folder with cpack, into a temporary
 # folder, and checks what a user gets from it: the three programs with their
 # manual pages, the icon, a valid desktop entry and AppStream metainfo, the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows programs do what the Linux ones do, driven as a user drives
 # them: in an X server (Xvfb), Qt's own platform on each side (xcb; windows
 # under Wine), the keyboard only.

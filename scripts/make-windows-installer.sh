@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Windows installer (NSIS) and a portable zip of the same files from
 # build-windows/ (scripts/build-windows.sh builds it):
 #   build-windows/dist/Pelorin-<version>-setup.exe

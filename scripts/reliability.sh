@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reliability checks: the whole test suite built and run with AddressSanitizer
 # and UndefinedBehaviorSanitizer (build-asan/), then a short libFuzzer run of
 # every target of tests/fuzz/ (build-fuzz/, clang-14). Exits non-zero on any

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # The set-up that ./test.sh and ./run.sh share; source it from the repository
 # root. It installs the Debian or Ubuntu packages the build needs when some are

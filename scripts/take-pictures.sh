@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's pictures: builds take-pictures in build/ when needed, and
 # writes every window of the suite, rendered headless on a fresh demo world,
 # to docs/*.png. The same sources give the same pictures; run it again after

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows half of ./test.sh: builds for Windows and runs the tests under
 # Wine. With the cached Qt for Windows (scripts/build-qt-windows.sh), the
 # whole Windows suite in build-windows/; without it, the database layer's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows program under Wine, headless, as ctest and the build run the
 # Linux ones: the project's toolchain file makes it the emulator.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make-demo-world: writes an invented game world, the three database files,
 // into a folder, for trying the programs out and for benchmarks.
 //

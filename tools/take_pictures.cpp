@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // take-pictures: renders every window of the suite on the demo world, headless, to PNG files.
 //
 //   take-pictures FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values that Pelorin's windows hand to each other. A window writes them,
 // then shows or creates the next window, whose load reads them.
 #pragma once

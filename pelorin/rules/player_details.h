@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player view shows of a player record: the roster line, the
 // positions text, the two comment lines and the caps and goals. Plain C++,
 // no window; every text is file text (Windows-1252 bytes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player edits of the team view: the rules of the three text edits and
 // of the caps and goals boxes, the edits waiting for Confirm Edit, and the
 // write-back. Plain C++, no window; every text is file text (Windows-1252).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving a player to another club: the rewrite of one record's Club field.
 // Plain C++ over the database layer, so it runs and is measured without a
 // window.

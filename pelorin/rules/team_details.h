@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the team view shows of a team: the list entry of a team record and
 // the decoding of its style, colour and division codes. Plain C++, no window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmAbout: not modal; shown by every "&About" item, hidden by "&OK".
 #pragma once
 

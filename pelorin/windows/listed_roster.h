@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the trade and team windows share about a roster they listed: the
 // words for a line that no longer matches its record, and following a write
 // into the lines.

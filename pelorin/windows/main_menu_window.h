@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmEtt, the main menu: the data folder, the country lists, the choice of a
 // FROM and a TO country, and the ways on to the trade and team windows.
 #pragma once

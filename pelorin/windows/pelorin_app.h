@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pelorin's windows and how the user moves between them. Every window reaches
 // the others and AppState only through here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pelorin's own pictures: the pitch, drawn at run time, and the window icon,
 // the installed icon's files built in as a resource.
 #pragma once

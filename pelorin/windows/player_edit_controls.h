@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of the player frame that the user edits: a name label taken
 // up with the keyboard as with the mouse, and a box that holds a byte.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find Player: tells at which club a player plays, searching both player
 // files by the beginning of his first or last name. Only reads.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A database file that cannot be used (desk::IsFileRefusal: refused by the
 // layer, or its folder's journal held by another live program) ends the
 // action that met it as one that found nothing, and the program goes on; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmSplash: shown at start until the user clicks it, or presses Enter,
 // Space or Escape.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmTre, the team window: team view, player view and player editing.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmTva, the trade window: moves a player from one club to another.
 #pragma once
 

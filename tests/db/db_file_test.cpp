@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions, opening, record reads and writes, scans and platform errors, on
 // real files in a temporary folder. A spy in the platform seam records every
 // byte range the layer touches and fails a chosen call.

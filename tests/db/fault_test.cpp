@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layer under failing platform calls, through the shared fault loop
 // (fault_loop.h): every operation is run once cleanly to count its platform
 // calls, then once per call with that call failing (once, or from then on),

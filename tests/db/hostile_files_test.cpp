@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Strange files through the layer's operations: cut short, oversized, full
 // of 0xFF or NUL, texts without a NUL, a folder in a file's place. Nothing may
 // crash or hang, every write must stay inside a whole record, and what is not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rollback journal of writing actions, and the recovery that puts back
 // what an interrupted action left.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listings' per-record hook: called after every record read, with the
 // entry taken from it or null; Stop ends the listing at that record.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's own file calls, on real files: the same behaviour from the
 // POSIX backend and from the Windows one (run under Wine).
 #include <gtest/gtest.h>

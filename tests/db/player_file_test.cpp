@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player files: the order of the two files, a club's players, the search
 // by name, and record reads and writes, on small files made by the fixtures.
 #include <gtest/gtest.h>

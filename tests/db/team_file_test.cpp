@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The team file: country and club listings, the shown name, the lookup by
 // name, and record reads and writes, on small files made by the fixtures.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text forms of a fixed-width field and PrefixEqual, as tables of cases.
 #include <gtest/gtest.h>
 

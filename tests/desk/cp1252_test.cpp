@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1252 at the window boundary: every byte of a file comes back as it
 // was read, and a character the code page cannot hold is refused.
 #include <gtest/gtest.h>

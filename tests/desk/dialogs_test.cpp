@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real modal boxes, answered from the keyboard and the mouse as a user
 // would, while their modal event loop runs.
 #include "dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An error escaping a handler is shown once and ends the process at once.
 //
 // GuardedApplication must be the only QApplication of its process, so this

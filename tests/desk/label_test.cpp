@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The label whose text change is an event: the enabling rules hang on it, so
 // a repeated text must not fire them again.
 #include <gtest/gtest.h>

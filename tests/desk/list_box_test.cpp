@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list box of the windows: its alphabetical order, and which user
 // actions count as choosing or activating an entry.
 #include "list_box.h"

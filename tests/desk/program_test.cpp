@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program started through desk::RunProgram runs on Qt's own event
 // dispatcher, the one the benchmarks measure, whatever the environment held,
 // and carries the names and quit policy it was given.

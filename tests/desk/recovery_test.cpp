@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery every program runs on a folder before it reads a file there,
 // and the one box that tells what it put back.
 #include "recovery.h"

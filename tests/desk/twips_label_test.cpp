@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Labels at their twips place never cut their text off, however often and to
 // whatever their text changes.
 #include <gtest/gtest.h>

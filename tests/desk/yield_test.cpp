@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // YieldToEvents during a long operation, paced as on a desktop: what waits is
 // taken at the first yield once a slice has passed since the last pass, the
 // yields in between cost no pass, and a window that changes at every yield is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share: a check that stops the run with a message,
 // a scratch folder made the current directory once per process, and a
 // reader of a whole file that does not go through the layer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Model-based fuzzing of the layer: random sequences of record reads, byte
 // and record writes, scans with random visitor answers and changes, and
 // reopenings, applied to a real file and to an in-memory copy. The two are

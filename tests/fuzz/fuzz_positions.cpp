@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions near the limits of 32 bits: 0, negative, around INT32_MAX, and a
 // sparse file longer than INT32_MAX bytes, so that records straddle and pass
 // the last position a 32-bit position can name. Reads and writes must agree

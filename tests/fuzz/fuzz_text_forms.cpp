@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties of the text forms over arbitrary bytes (NUL, spaces, 0xFF and
 // all): what each form gives, that the write side never leaves its field, and
 // that PrefixEqual is the comparison the matching rules take it for.

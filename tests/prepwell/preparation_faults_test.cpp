@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preparation pass under every failing platform call (see fault_loop.h),
 // run over the team file and pldata2.db1 as the window runs it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preparation's fixed changes on real files: exactly its bytes change,
 // and a team file too short for them changes nothing.
 #include "preparation.h"

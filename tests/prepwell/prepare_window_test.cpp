@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prepwell's window driven as a user drives it, over a small world of real
 // files that reaches every position the preparation writes.
 #include "prepare_window.h"

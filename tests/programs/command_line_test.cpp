@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three programs as their users start them from a shell: --help and
 // --version answer and end, anything else is refused with a non-zero status,
 // and none of them opens a window or a data file on the way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One of the three programs, run as its main runs it (the same guard, the
 // same window, the same wiring), in the folder it is started in, and driven
 // as a user would to the operation that opens its data files:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three programs as processes, in a folder whose data files the platform
 // will not open for writing: each shows the platform's own text, ends with a
 // non-zero status and leaves every file as it was. Run as root, so the ways

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program as a process of its own, headless, in a folder, and keeps
 // what it printed and how it ended.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real processes running Repairer's passes over a large world, ended with
 // SIGKILL (TerminateProcess on Windows) at points spread over a clean run's
 // time; after the next start's recovery each player file is exactly as before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The repair pass under every failing platform call (see fault_loop.h), run
 // over both player files as the window runs it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Repairer's two passes over the player files of a folder, without a window:
 // the process that killed_pass_test ends with SIGKILL part way.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The repair pass over real player files: which bytes it rewrites, which it
 // leaves, and the counter it reports before each record.
 #include "repair_pass.h"

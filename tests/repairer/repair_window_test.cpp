@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Repairer's window driven as a user drives it, over real player files.
 #include "repair_window.h"
 

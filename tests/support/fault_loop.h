@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The I/O-error loop of the layer's and the programs' fault tests, in the
 // manner of SQLite's: an operation that takes a PlatformFiles is run once
 // cleanly to count its platform calls, then once for every call with that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A PlatformFiles double for fault tests: it forwards every call to the real
 // one, counts the calls, logs them, and can make one chosen call misbehave.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small game files for tests: a temporary folder that is the current
 // directory while it lives, and builders for team and player files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte layout of the game's files as the tests know it. Written out here
 // on its own, never taken from gamedb: a wrong constant in the database layer
 // then fails the tests instead of moving them along with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What tests expect of the platform under them, where Windows and POSIX
 // differ by design rather than by fault. One file per platform answers.
 #pragma once

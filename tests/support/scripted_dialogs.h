@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal boxes for window tests: every call is recorded, and the answers come
 // from a script given beforehand. A call with no scripted answer left fails
 // the test and answers as a cancelled box would.

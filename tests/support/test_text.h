@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raw texts for the fields of test records: runs of one byte, and texts cut
 // or filled to a text field's 35 characters.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives a window as a user does: finds its controls by their given names,
 // clicks and double-clicks list entries, makes a window the active one.
 #pragma once

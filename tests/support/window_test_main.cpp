@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every test program: a QApplication on the offscreen platform,
 // so window tests drive real widgets without a display, on the programs' own
 // event dispatcher. Every yield takes what waits and repaints, so that an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo world: made by the real tool, read back with the database layer
 // and Pelorin's own rules, so the world is checked the way the programs see it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name tables of the demo world: the peoples (names of players,
 // managers and towns), the nations and how their clubs are named, and the
 // codes a team record holds. Every text is Windows-1252, the files' code page.

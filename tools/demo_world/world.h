@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo world: an invented game world and its three database files.
 //
 // Every name in it is invented, except the club whose players Prepwell

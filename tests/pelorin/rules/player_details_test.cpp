@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player view works out of a record: the positions text, the two
 // comment lines, the roster line, and the re-read of a listed player.
 #include "player_details.h"

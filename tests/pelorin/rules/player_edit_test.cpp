@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the player edits and their write-back, without a window.
 #include "player_edit.h"
 

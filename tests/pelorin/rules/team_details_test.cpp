@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The team view's decoding of a team record: the list entry and the style,
 // colour and division codes.
 #include "team_details.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pelorin's two writing operations, the move and the player edit, under every
 // failing platform call (see fault_loop.h).
 #include <gtest/gtest.h>

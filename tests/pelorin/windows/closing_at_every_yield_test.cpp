@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every Pelorin handler that yields, with each window the user can see closed
 // by its close control at the handler's k-th yield, for every k: nothing of
 // a destroyed window is touched afterwards (the sanitizer build makes a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives Pelorin as a user does: started, past the splash, on the main menu,
 // in a temporary data folder, with scripted boxes.
 #pragma once

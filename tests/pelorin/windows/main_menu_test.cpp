@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu: Set Path, Load Countries, the country choice and the Trade
 // rule, Trade and View Team, the function keys.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving between the windows, and the window manager's close control: the
 // program never goes on with no window the user can reach.
 #include <QTimer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find Player: the match rule, the order through both files, the answers,
 // the message, and that nothing is written.
 #include "main_menu_driver.h"

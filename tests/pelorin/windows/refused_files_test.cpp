@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Database files Pelorin refuses: missing, a link that leads nowhere or out
 // of the folder, a FIFO or a folder in a file's place, a file of 2 GiB, and
 // files another program's journal holds. Each

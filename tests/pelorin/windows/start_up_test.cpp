@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the splash until it is clicked, then the main menu in its start
 // state; nothing is read or created in the data folder on the way.
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmTre driven as a user drives it, by mouse and by keyboard, on a small
 // world: the team list, the team details, the roster, the player view, the
 // edits and what lands in the files.

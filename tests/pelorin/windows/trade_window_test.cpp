@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trade window over small game files: its club lists, the roster load,
 // the move, Update Page, the Confirm rules and leaving the window while it
 // works, driven by mouse and keyboard. Every move is checked byte by byte.
