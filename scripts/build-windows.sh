@@ -3,8 +3,9 @@
 # Builds the suite for Windows into build-windows/: Pelorin.exe, Repairer.exe,
 # Prepwell.exe and make-demo-world.exe with the DLLs they need beside them,
 # ready to run under Wine from there (scripts/wine-run.sh) or to copy to
-# Windows; then runs the whole Windows suite under Wine. Qt for Windows is
-# built first when its cache is missing (scripts/build-qt-windows.sh).
+# Windows; then the installer and the zip (scripts/make-windows-installer.sh),
+# then the whole Windows suite under Wine. Qt for Windows is built first when
+# its cache is missing (scripts/build-qt-windows.sh).
 #
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL, when set, cap the jobs.
 # --no-tests builds only.
@@ -20,6 +21,7 @@ export PELORIN_WINDOWS_QT
 pelorin_configure_windows build-windows
 cmake --build build-windows -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 pelorin_copy_windows_dlls "$PELORIN_WINDOWS_QT" build-windows tests
+scripts/make-windows-installer.sh
 
 [ "${1:-}" = --no-tests ] && exit 0
 pelorin_test_windows build-windows
