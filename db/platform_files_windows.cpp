@@ -8,12 +8,6 @@
 // layer's own (EIO), of a test double, or the seam's EEXIST for Create.
 #include "platform_files.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #ifndef ERROR_STOPPED_ON_SYMLINK  // not in MinGW-w64's headers

@@ -58,4 +58,10 @@ QString Shown(std::string_view raw) { return FromCp1252(gamedb::VisibleText(raw)
 
 std::string FileText(const QString& shown) { return ToCp1252(shown).value_or(std::string()); }
 
+QString FromLayerText(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string ToLayerText(const QString& text) { return text.toUtf8().toStdString(); }
+
 }  // namespace desk

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The code page of the files: Windows-1252 bytes from the files to text on
-// screen, and back. Conversions happen here, at the window boundary only.
+// The two encodings the windows meet: the files' Windows-1252 bytes, and the
+// database layer's UTF-8 names and messages. Conversions happen here, at the
+// window boundary only.
 #pragma once
 
 #include <QString>
@@ -22,5 +23,11 @@ namespace desk {
 // A text the window shows back as the bytes of the files. Only for texts
 // that came from the files through FromCp1252, which always convert back.
 [[nodiscard]] std::string FileText(const QString& shown);
+
+// What the database layer holds in a std::string besides the files' texts
+// (file and folder names, the platform's error texts) is UTF-8 on every
+// platform, whatever the system's own 8-bit code page.
+[[nodiscard]] QString FromLayerText(std::string_view utf8);
+[[nodiscard]] std::string ToLayerText(const QString& text);
 
 }  // namespace desk

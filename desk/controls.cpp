@@ -39,6 +39,12 @@ QPushButton* MakeOnlyButton(QWidget* parent, const char* name, const QString& ca
   return button;
 }
 
+void ShowActive(QWidget* window) {
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
 BusyMarker MakeBusyMarker(QWidget* parent, const char* name, const QString& text) {
   auto* place = new QWidget(parent);
   Label* label = MakeLabel(place, name, text);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The control kit every window builds with: its given name, its place in
-// twips, a label, a list, a menu and a menu action.
+// twips, a label, a list, a menu and a menu action; showing a window.
 #pragma once
 
 #include <QColor>
@@ -70,6 +70,11 @@ QPushButton* MakeOnlyButton(QWidget* parent, const char* name, const QString& ca
 QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption);
 QAction* AddAction(QMenu* menu, const char* name, const QString& caption,
                    const QKeySequence& shortcut = {});
+
+// Shows a top-level window in front and makes it the active one, so that it
+// takes the keyboard at once: a tool window too, which Windows shows without
+// activating it.
+void ShowActive(QWidget* window);
 
 // The contrast of two colours as WCAG 2 measures it, from their relative
 // luminance: 1 (the same) to 21 (black on white).

@@ -2,7 +2,8 @@
 #include "db_errors.h"
 
 #include <QDir>
-#include <QFile>
+
+#include "code_page.h"
 
 namespace desk {
 
@@ -22,9 +23,9 @@ bool IsFileRefusal(const gamedb::DbError& error) {
 }
 
 QString DbErrorText(const gamedb::DbError& error) {
-  const QString file = QFile::decodeName(error.FileName().c_str());
-  const QString folder = QDir::toNativeSeparators(QFile::decodeName(error.Folder().c_str()));
-  const QString platformText = QString::fromLocal8Bit(error.PlatformText());
+  const QString file = FromLayerText(error.FileName());
+  const QString folder = QDir::toNativeSeparators(FromLayerText(error.Folder()));
+  const QString platformText = FromLayerText(error.PlatformText());
   switch (error.Kind()) {
     case gamedb::DbErrorKind::Platform:
       return file + QStringLiteral(": ") + platformText;

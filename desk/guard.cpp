@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "code_page.h"
 #include "db_errors.h"
 #include "db_file.h"
 
@@ -16,7 +17,7 @@ QString ErrorText(const std::exception& error) {
   if (const auto* dbError = dynamic_cast<const gamedb::DbError*>(&error)) {
     return DbErrorText(*dbError);
   }
-  return QString::fromLocal8Bit(error.what());
+  return FromLayerText(error.what());
 }
 
 // Ends the process now, with no clean-up. std::exit would run the static

@@ -8,6 +8,11 @@
 #include <cstdio>
 #include <optional>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#endif
+
 #include "first_window_probe.h"
 #include "guard.h"
 #include "recovery.h"
@@ -24,7 +29,38 @@ void ApplyProgramInfo(const ProgramInfo& info) {
   QGuiApplication::setQuitOnLastWindowClosed(info.quitOnLastWindowClosed);
 }
 
+#ifdef _WIN32
+// A GUI-subsystem program starts without a console. Started from one (a
+// command prompt, PowerShell), its output goes to that console; a stream the
+// starter redirected to a file or a pipe keeps what it was given.
+void ReachStartingConsole(std::FILE* stream) {
+  const HANDLE given = ::GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  if (given != nullptr && given != INVALID_HANDLE_VALUE) return;
+  // ERROR_ACCESS_DENIED: attached already, for the other stream. Any other
+  // failure: no console started the program, so there is nowhere to print.
+  if (!::AttachConsole(ATTACH_PARENT_PROCESS) && ::GetLastError() != ERROR_ACCESS_DENIED) return;
+  (void)std::freopen("CONOUT$", "w", stream);
+}
+
+// A console takes UTF-16 whatever its code page; a file or a pipe takes the
+// system's 8-bit code page, as every console program of Windows writes it.
+bool WriteToConsole(std::FILE* stream, const QString& text) {
+  const int descriptor = _fileno(stream);
+  if (descriptor < 0) return false;
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  DWORD mode = 0;
+  if (handle == INVALID_HANDLE_VALUE || !::GetConsoleMode(handle, &mode)) return false;
+  DWORD written = 0;
+  return ::WriteConsoleW(handle, text.utf16(), static_cast<DWORD>(text.size()), &written,
+                         nullptr) != 0;
+}
+#endif
+
 void Print(std::FILE* stream, const QString& text) {
+#ifdef _WIN32
+  ReachStartingConsole(stream);
+  if (WriteToConsole(stream, text)) return;
+#endif
   std::fputs(text.toLocal8Bit().constData(), stream);
   std::fflush(stream);
 }

@@ -2,9 +2,9 @@
 #include "recovery.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 
+#include "code_page.h"
 #include "journal.h"
 
 namespace desk {
@@ -17,7 +17,7 @@ QString Records(std::size_t count) {
 }
 
 QString RestoredFileText(const gamedb::RestoredFile& file) {
-  const QString name = QFile::decodeName(file.name.c_str());
+  const QString name = FromLayerText(file.name);
   if (file.missing) {
     return QStringLiteral("%1 is no longer in the folder, so nothing was put back into it.")
         .arg(name);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "prepare_window.h"
+#include "controls.h"
 #include "program.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
         auto window = std::make_unique<prepwell::PrepareWindow>(dialogs);
         QObject::connect(window.get(), &prepwell::PrepareWindow::finished,
                          [](int exitStatus) { QCoreApplication::exit(exitStatus); });
-        window->show();
+        desk::ShowActive(window.get());
         return window;
       });
 }

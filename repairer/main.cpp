@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <memory>
 
+#include "controls.h"
 #include "program.h"
 #include "repair_window.h"
 
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
         auto window = std::make_unique<repairer::RepairWindow>(dialogs);
         QObject::connect(window.get(), &repairer::RepairWindow::finished,
                          [](int exitStatus) { QCoreApplication::exit(exitStatus); });
-        window->show();
+        desk::ShowActive(window.get());
         return window;
       });
 }

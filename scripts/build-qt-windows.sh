@@ -5,7 +5,8 @@
 # installs, and installs it into a cache outside the tree. The cache folder is
 # keyed by the Qt version and the configure line, so a second run does nothing.
 #
-# Prints the cache folder on its last line of output. Options:
+# Prints a line per stage with the time since the start, the output of each
+# stage, and the cache folder on its last line of output. Options:
 #   --print-prefix   only print the cache folder it would use, build nothing
 #   --check          exit 0 when the cached Qt is there, 1 when it is not
 #
@@ -64,6 +65,11 @@ for tool in x86_64-w64-mingw32-g++-posix apt-get dpkg-source cmake ninja; do
   fi
 done
 
+# One line per stage, with the minutes and seconds since the start.
+stage() {
+  printf 'build-qt-windows: %s (%d:%02d)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60))
+}
+
 work=$cache_root/work-qt-$qt_version-$key
 mkdir -p "$work"
 cd "$work"
@@ -71,6 +77,7 @@ cd "$work"
 # Debian's own source of the same suite, fetched with a private source list so
 # that the machine's apt set-up is left as it is.
 if [ ! -d source ]; then
+  stage "fetching Debian's qt6-base source"
   suite=$(. /etc/os-release && echo "${VERSION_CODENAME:?}")
   mkdir -p apt/lists/partial apt/parts
   printf 'deb-src http://deb.debian.org/debian %s main\n' "$suite" > apt/sources.list
@@ -94,11 +101,15 @@ fi
 printf '%s\n' "$toolchain_text" > toolchain.cmake
 rm -rf build && mkdir build
 cd build
+stage "configuring"
 ../source/configure -prefix "$prefix" "${configure_options[@]}" -- -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" "${cmake_options[@]}"
+stage "building with ${QT_WINDOWS_JOBS:-8} jobs"
 cmake --build . --parallel "${QT_WINDOWS_JOBS:-8}"
+stage "installing into $prefix"
 cmake --install . --strip
 touch "$prefix/.complete"
+stage "done"
 cd "$cache_root"
 rm -rf "$work"
 echo "$prefix"

@@ -15,7 +15,13 @@ source scripts/setup.sh
 source scripts/windows-common.sh
 
 pelorin_install_packages
-PELORIN_WINDOWS_QT=$(scripts/build-qt-windows.sh | tail -n 1)
+if ! scripts/build-qt-windows.sh --check; then
+  echo "build-windows: Qt for Windows is not built yet: building it once, into the cache, first."
+  echo "build-windows: a cold build takes about 30 CPU-minutes: 5 minutes at 8 jobs on an idle" \
+       "machine, up to 20 on a loaded one (QT_WINDOWS_JOBS sets the jobs). Its output follows."
+  scripts/build-qt-windows.sh
+fi
+PELORIN_WINDOWS_QT=$(scripts/build-qt-windows.sh --print-prefix)
 export PELORIN_WINDOWS_QT
 
 pelorin_configure_windows build-windows

@@ -32,6 +32,8 @@ fi
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/pelorin
 garvo=${PELORIN_WINEPREFIX:-$cache/wine-prefix}/drive_c/GARVO
+# The Wine prefix, made on first use, before anything goes into its drive C:.
+"$repository/scripts/wine-run.sh" cmd /c exit > /dev/null 2>&1
 if [ -e "$garvo" ]; then
   echo "$garvo exists already; this check makes and removes it itself" >&2
   exit 1
@@ -50,22 +52,21 @@ find_window() {  # title
   echo "$window"
 }
 
-# Brings a window to the front as a user does: with no window manager, the
-# X focus; with DRIVE_CLICK_TITLE=1 also a click on its title bar, which a
-# tool window (Prepwell's) needs under Wine: Qt shows one on Windows without
-# activating it.
-bring_to_front() {  # window
-  sleep 0.5  # drawn
+# Gives a window the X focus, as a window manager gives it to a new window.
+# Without a window manager, Xvfb sends the keys to the window under the
+# pointer, and Wine's activation does not move the X focus; a window that
+# Windows shows inactive (a tool window, before Prepwell activated its own)
+# then still takes no key.
+give_x_focus() {  # window
   xdotool windowfocus "$1" 2> /dev/null || true
-  if [ "${DRIVE_CLICK_TITLE:-0}" = 1 ]; then
-    xdotool mousemove --window "$1" 40 8 click 1
-    sleep 0.5
-  fi
 }
 
 # Starts a program in a folder, waits for its window, presses the keys in it,
 # then presses Enter until the program ends (every box closed). Prints the
-# program's exit status.
+# program's exit status. The window must take the keyboard by itself, as it
+# does when a user starts it: nothing clicks it, and under Xvfb's xcb nothing
+# focuses it either (Qt sets the X focus itself there); with
+# DRIVE_GIVE_X_FOCUS=1 (Wine) the X focus is given.
 drive() {  # folder, window title, "keys...", program...
   local folder=$1 title=$2 keys=$3 window= status=0
   shift 3
@@ -73,7 +74,8 @@ drive() {  # folder, window title, "keys...", program...
   local pid=$!
   window=$(find_window "$title")
   [ -n "$window" ] || { echo "no window \"$title\" from $*" >&2; kill "$pid"; return 1; }
-  bring_to_front "$window"
+  sleep 0.5  # drawn
+  [ "${DRIVE_GIVE_X_FOCUS:-0}" = 1 ] && give_x_focus "$window"
   # shellcheck disable=SC2086  # one key per word
   xdotool key --delay 300 $keys
   for _ in $(seq 1 200); do
@@ -112,8 +114,7 @@ for program in Repairer Prepwell; do
   cp -r "$work/world" "$garvo"
   [ "$(QT_QPA_PLATFORM=xcb drive "$work/linux" "$title" space \
          "$repository/build/$linux/$program")" = 0 ] || { echo "Linux $program failed" >&2; exit 1; }
-  click=$([ "$program" = Prepwell ] && echo 1 || echo 0)
-  [ "$(QT_QPA_PLATFORM=windows DRIVE_CLICK_TITLE=$click drive "$garvo" "$title" space \
+  [ "$(QT_QPA_PLATFORM=windows DRIVE_GIVE_X_FOCUS=1 drive "$garvo" "$title" space \
          "${wine_run[@]}" "$repository/build-windows/$program.exe")" = 0 ] ||
     { echo "Windows $program failed" >&2; exit 1; }
   compare_worlds "$program" "$work/linux" "$garvo"
@@ -130,7 +131,8 @@ pelorin_tells_a_missing_file() {  # "keys..."
   [ -n "$window" ] && xdotool mousemove --window "$window" 20 20 click 1
   window=$(find_window "$menu")
   [ -n "$window" ] || { echo "no Pelorin main menu" >&2; kill "$pid"; exit 1; }
-  bring_to_front "$window"
+  sleep 0.5  # drawn
+  give_x_focus "$window"
   # shellcheck disable=SC2086  # one key per word; a box takes its time to show
   xdotool key --delay 1500 $1
   sleep 2

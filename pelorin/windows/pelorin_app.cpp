@@ -14,16 +14,6 @@
 
 namespace pelorin {
 
-namespace {
-
-void ShowInFront(QWidget* window) {
-  window->show();
-  window->raise();
-  window->activateWindow();
-}
-
-}  // namespace
-
 PelorinApp::PelorinApp(desk::Dialogs& dialogs) : dialogs_(dialogs) {}
 
 PelorinApp::~PelorinApp() {
@@ -63,7 +53,7 @@ void PelorinApp::SplashClicked() {
 }
 
 void PelorinApp::ShowMainMenu() {
-  if (mainMenu_) ShowInFront(mainMenu_);
+  if (mainMenu_) desk::ShowActive(mainMenu_);
 }
 
 void PelorinApp::ShowAbout() {
@@ -83,7 +73,7 @@ void PelorinApp::ShowTradeWindow() {
     LoadTradeWindow();
     return;
   }
-  ShowInFront(trade_);
+  desk::ShowActive(trade_);
 }
 
 void PelorinApp::ShowTeamWindow() {
@@ -97,7 +87,7 @@ void PelorinApp::ShowTeamWindow() {
     // before it was ever shown.
     if (!team || team != team_ || quitting_) return;
   }
-  ShowInFront(team_);
+  desk::ShowActive(team_);
 }
 
 template <class Window>

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -134,6 +135,17 @@ void AnswerRealBox() {
 
 const std::string kAccessDenied = "tmdata.db1: " + gamedb::PlatformErrorText(EACCES);
 
+// The layer's names and texts are UTF-8 whatever the system's code page: a
+// user's folder of non-ASCII names, and a platform text as a French Windows
+// words it.
+const char* const kUserFolder = "C:/Users/Jöns/Łódź";
+const char* const kFrenchDenial = "pldata1.db1: Accès refusé.";
+
+std::string MissingInUserFolderText() {
+  const QString folder = QDir::toNativeSeparators(QString::fromUtf8(kUserFolder));
+  return QStringLiteral("There is no file tmdata.db1 in the folder %1.").arg(folder).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, GuardTest,
     testing::Values(GuardCase{"DbErrorInAHandler", true, [] { ThrowAccessDenied(); },
@@ -159,6 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
                               kAccessDenied},
                     GuardCase{"OtherException", true,
                               [] { throw std::runtime_error("Roster is full"); }, "Roster is full"},
+                    GuardCase{"NonAsciiFolderIntact", true,
+                              [] {
+                                throw gamedb::DbError(gamedb::DbErrorKind::Missing, "tmdata.db1",
+                                                      gamedb::PathKind::Regular, kUserFolder);
+                              },
+                              MissingInUserFolderText()},
+                    GuardCase{"NonAsciiErrorTextIntact", true,
+                              [] { throw std::runtime_error(kFrenchDenial); }, kFrenchDenial},
                     GuardCase{"RealBoxWhenNoDialogsGiven", false,
                               [] {
                                 AnswerRealBox();

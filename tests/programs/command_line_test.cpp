@@ -8,23 +8,16 @@
 #include <string>
 
 #include "fixtures.h"
+#include "programs.h"
 #include "run_process.h"
 
 namespace {
 
 using programs_test::Ended;
+using programs_test::Program;
+using programs_test::Programs;
 using programs_test::RunProcess;
 
-struct Program {
-  const char* name;
-  const char* path;
-};
-
-constexpr Program Programs[] = {
-    {"Pelorin", PELORIN_PROGRAM},
-    {"Repairer", REPAIRER_PROGRAM},
-    {"Prepwell", PREPWELL_PROGRAM},
-};
 
 class CommandLine : public ::testing::TestWithParam<Program> {
  protected:
