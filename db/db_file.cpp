@@ -9,6 +9,7 @@
 
 #include "file_io.h"
 #include "journal.h"
+#include "utf8_path.h"
 
 namespace gamedb {
 
@@ -19,8 +20,7 @@ namespace {
 // The folder an error names: the one given, or else the current directory.
 std::string FolderNamed(const std::string& folder) {
   if (!folder.empty()) return folder;
-  std::error_code error;
-  return fs::current_path(error).string();
+  return CurrentDirectory();
 }
 
 const char* KindText(PathKind kind) {
@@ -143,7 +143,7 @@ namespace {
 // The folder of `files` as a path to list and resolve.
 fs::path FolderPath(const PlatformFiles& files) {
   const std::string folder = files.Folder();
-  return folder.empty() ? fs::path(".") : fs::path(folder);
+  return folder.empty() ? fs::path(".") : PathFromUtf8(folder);
 }
 
 // The name of the file of the folder to open for a bare name, and what bears
@@ -156,7 +156,7 @@ std::string ResolveName(std::string_view bareName, PlatformFiles& files, PathKin
   std::error_code error;
   std::string found;
   for (const auto& entry : fs::directory_iterator(FolderPath(files), error)) {
-    const std::string name = entry.path().filename().string();
+    const std::string name = Utf8FromPath(entry.path().filename());
     if (EqualIgnoringAsciiCase(name, bareName) && (found.empty() || name < found)) found = name;
   }
   if (found.empty()) throw DbError(DbErrorKind::Missing, exact, PathKind::Regular, files.Folder());
@@ -175,16 +175,16 @@ std::string CheckedPath(const std::string& name, PathKind kind, PlatformFiles& f
   }
   std::error_code targetError;
   std::error_code folderError;
-  const fs::path target = fs::canonical(FolderPath(files) / name, targetError);
+  const fs::path target = fs::canonical(FolderPath(files) / PathFromUtf8(name), targetError);
   const fs::path folder = fs::canonical(FolderPath(files), folderError);
   if (targetError || folderError || target.parent_path() != folder) {
     throw DbError(DbErrorKind::Link, name, kind, files.Folder());
   }
-  const PathKind targetKind = KindOf(target.string(), files);
+  const PathKind targetKind = KindOf(Utf8FromPath(target), files);
   if (targetKind != PathKind::Regular) {
     throw DbError(DbErrorKind::NotRegular, name, targetKind, files.Folder());
   }
-  return target.string();
+  return Utf8FromPath(target);
 }
 
 // Whether `size` bytes at the position lie wholly inside a file of `length`.

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform_files.h"
+#include "utf8_path.h"
 
 namespace gamedb {
 
@@ -14,8 +15,8 @@ namespace {
 std::string Absolute(const std::string& folder) {
   if (folder.empty()) return folder;
   std::error_code error;
-  const fs::path absolute = fs::absolute(folder, error);
-  return error ? folder : absolute.string();
+  const fs::path absolute = fs::absolute(PathFromUtf8(folder), error);
+  return error ? folder : Utf8FromPath(absolute);
 }
 
 }  // namespace
@@ -24,8 +25,8 @@ FolderFiles::FolderFiles(const std::string& folder, PlatformFiles& files)
     : folder_(Absolute(folder)), files_(files) {}
 
 std::string FolderFiles::In(const std::string& path) const {
-  if (folder_.empty() || fs::path(path).is_absolute()) return path;
-  return (fs::path(folder_) / path).string();
+  if (folder_.empty() || PathFromUtf8(path).is_absolute()) return path;
+  return Utf8FromPath(PathFromUtf8(folder_) / PathFromUtf8(path));
 }
 
 }  // namespace gamedb

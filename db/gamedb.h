@@ -11,3 +11,4 @@
 #include "record.h"
 #include "team_file.h"
 #include "text_forms.h"
+#include "utf8_path.h"

@@ -124,6 +124,16 @@ PlatformFiles& RealPlatformFiles() {
   return files;
 }
 
+std::string CurrentDirectory() {
+  std::string folder(256, '\0');
+  while (::getcwd(folder.data(), folder.size()) == nullptr) {
+    if (errno != ERANGE) return {};
+    folder.resize(folder.size() * 2);
+  }
+  folder.resize(std::strlen(folder.c_str()));
+  return folder;
+}
+
 std::string PlatformErrorText(int error) {
   // strerror_r in its GNU or POSIX form; both leave a text in the buffer or
   // return one.

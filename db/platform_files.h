@@ -112,4 +112,9 @@ class FolderFiles final : public PlatformFiles {
 // The platform's own text for an errno value.
 [[nodiscard]] std::string PlatformErrorText(int error);
 
+// The process's current directory, absolute, in UTF-8 on Windows; empty
+// when the platform cannot tell it. (std::filesystem::current_path fails on
+// MinGW from MAX_PATH on: its C library asks with a buffer of that size.)
+[[nodiscard]] std::string CurrentDirectory();
+
 }  // namespace gamedb

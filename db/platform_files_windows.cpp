@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace gamedb {
@@ -55,23 +54,74 @@ CallResult Opened(HANDLE handle) {
   return {static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(handle)), 0};
 }
 
+std::wstring Wide(const std::string& utf8) {
+  const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                         nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(size, 0)), L'\0');
+  if (size > 0) {
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                          size);
+  }
+  return wide;
+}
+
+// The name the wide calls take for a UTF-8 path of the layer. From MAX_PATH
+// on, Windows takes a path only in its \\?\ form (whatever the manifest
+// says, unless the system allows long paths): made absolute and normalised
+// first, since that form is taken as it is, without "." or "/".
+std::wstring WidePath(const std::string& utf8) {
+  std::wstring wide = Wide(utf8);
+  if (wide.size() < MAX_PATH || wide.starts_with(LR"(\\?\)") || wide.starts_with(LR"(\\.\)")) {
+    return wide;
+  }
+  const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return wide;  // the call that follows tells why
+  std::wstring full(size, L'\0');
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return wide;
+  full.resize(length);
+  if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);  // \\server\share
+  return LR"(\\?\)" + full;
+}
+
 // Other programs (the game, an editor) may read, write, rename or delete a
-// file while it is open, as on POSIX. A name is converted as the rest of the
-// layer converts names, through std::filesystem.
+// file while it is open, as on POSIX.
 HANDLE OpenHandle(const std::string& path, DWORD disposition, DWORD flags) {
-  return ::CreateFileW(std::filesystem::path(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+  return ::CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
 }
 
-// The reparse tag of what an open handle names itself, 0 for none.
+// The reparse tag of what an open handle names itself, 0 for none. A file
+// system that does not answer the tag query (FAT, some network shares) is
+// asked for the file's attributes instead: without the reparse attribute the
+// file is an ordinary one; with it, its kind cannot be told, and the query's
+// error stands.
 bool ReparseTagOf(HANDLE handle, DWORD& tag) {
   FILE_ATTRIBUTE_TAG_INFO info{};
-  if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info)) {
+  if (::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info)) {
+    tag = (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? info.ReparseTag : 0;
+    return true;
+  }
+  const DWORD error = ::GetLastError();
+  BY_HANDLE_FILE_INFORMATION basic{};
+  if (!::GetFileInformationByHandle(handle, &basic)) return false;
+  if ((basic.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    ::SetLastError(error);
     return false;
   }
-  tag = (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? info.ReparseTag : 0;
+  tag = 0;
   return true;
+}
+
+// Whether two handles lead to one file: the same volume, the same file index.
+bool SameFile(HANDLE a, HANDLE b) {
+  BY_HANDLE_FILE_INFORMATION first{};
+  BY_HANDLE_FILE_INFORMATION second{};
+  return ::GetFileInformationByHandle(a, &first) && ::GetFileInformationByHandle(b, &second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
 }
 
 // A symbolic link or a junction: a name that stands for another. Other
@@ -92,11 +142,28 @@ class WindowsFiles final : public PlatformFiles {
       return failed;
     }
     if (tag == 0) return Opened(handle);
+    if (IsLink(tag)) {
+      (void)::CloseHandle(handle);
+      return {-1, -static_cast<int>(ERROR_STOPPED_ON_SYMLINK)};
+    }
+    // Another kind of reparse point keeps its data behind its filter, which
+    // FILE_FLAG_OPEN_REPARSE_POINT passes by (a deduplicated file would read
+    // as its sparse stub), so it is opened again without the flag. The name
+    // may have been replaced meanwhile, by a link among others: the second
+    // handle is kept only when it leads to the file the first one holds.
+    const HANDLE data = OpenHandle(path, OPEN_EXISTING, 0);
+    if (data == INVALID_HANDLE_VALUE) {
+      const CallResult failed = Failed();
+      (void)::CloseHandle(handle);
+      return failed;
+    }
+    const bool same = SameFile(handle, data);
     (void)::CloseHandle(handle);
-    if (IsLink(tag)) return {-1, -static_cast<int>(ERROR_STOPPED_ON_SYMLINK)};
-    // Another kind of reparse point is opened through its filter, whose data
-    // it is.
-    return Opened(OpenHandle(path, OPEN_EXISTING, 0));
+    if (!same) {
+      (void)::CloseHandle(data);
+      return {-1, -static_cast<int>(ERROR_STOPPED_ON_SYMLINK)};
+    }
+    return Opened(data);
   }
 
   CallResult Create(const std::string& path) override {
@@ -153,7 +220,7 @@ class WindowsFiles final : public PlatformFiles {
   }
 
   CallResult Remove(const std::string& path) override {
-    if (!::DeleteFileW(std::filesystem::path(path).c_str())) return Failed();
+    if (!::DeleteFileW(WidePath(path).c_str())) return Failed();
     return {0, 0};
   }
 
@@ -168,7 +235,7 @@ class WindowsFiles final : public PlatformFiles {
   CallResult FlushFolder(const std::string&) override { return {0, 0}; }
 
   CallResult KindOf(const std::string& path) override {
-    const std::filesystem::path name(path);
+    const std::wstring name = WidePath(path);
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
       const DWORD error = ::GetLastError();
@@ -249,6 +316,20 @@ std::string SystemMessage(DWORD code) {
 PlatformFiles& RealPlatformFiles() {
   static WindowsFiles files;  // stateless
   return files;
+}
+
+std::string CurrentDirectory() {
+  // The size asked for includes the NUL; the length written does not.
+  std::wstring folder(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+    if (length == 0) return {};
+    if (length < folder.size()) {
+      folder.resize(length);
+      return Utf8(folder.data(), static_cast<int>(folder.size()));
+    }
+    folder.resize(length);
+  }
 }
 
 std::string PlatformErrorText(int error) {

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_state.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "gamedb.h"
 
 namespace pelorin {
@@ -16,10 +13,7 @@ std::int16_t CountryPrefixRule(std::string_view fromCountry) {
   return 5;
 }
 
-std::string CurrentFolder() {
-  std::error_code error;
-  return std::filesystem::current_path(error).string();
-}
+std::string CurrentFolder() { return gamedb::CurrentDirectory(); }
 
 std::string WorkingFolder(const AppState& state) {
   return state.folder.empty() ? CurrentFolder() : state.folder;
