@@ -30,20 +30,26 @@ void ApplyProgramInfo(const ProgramInfo& info) {
 }
 
 #ifdef _WIN32
-// A GUI-subsystem program starts without a console. Started from one (a
-// command prompt, PowerShell), its output goes to that console; a stream the
-// starter redirected to a file or a pipe keeps what it was given.
-void ReachStartingConsole(std::FILE* stream) {
-  const HANDLE given = ::GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
-  if (given != nullptr && given != INVALID_HANDLE_VALUE) return;
-  // ERROR_ACCESS_DENIED: attached already, for the other stream. Any other
-  // failure: no console started the program, so there is nowhere to print.
-  if (!::AttachConsole(ATTACH_PARENT_PROCESS) && ::GetLastError() != ERROR_ACCESS_DENIED) return;
-  (void)std::freopen("CONOUT$", "w", stream);
+// Whether whoever started the process gave it this standard stream.
+bool Given(DWORD stream) {
+  const HANDLE handle = ::GetStdHandle(stream);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE;
 }
 
-// A console takes UTF-16 whatever its code page; a file or a pipe takes the
-// system's 8-bit code page, as every console program of Windows writes it.
+// A GUI-subsystem program starts without a console. Started from one (a
+// command prompt, PowerShell), its output goes to that console; a stream the
+// starter redirected to a file or a pipe keeps what it was given. Without a
+// console to attach to, there is nowhere to print.
+void ReachStartingConsole() {
+  const bool outGiven = Given(STD_OUTPUT_HANDLE);
+  const bool errorGiven = Given(STD_ERROR_HANDLE);
+  if ((outGiven && errorGiven) || !::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (!outGiven) (void)std::freopen("CONOUT$", "w", stdout);
+  if (!errorGiven) (void)std::freopen("CONOUT$", "w", stderr);
+}
+
+// A console takes UTF-16, whatever its code page; a file or a pipe takes the
+// text in the system's 8-bit code page.
 bool WriteToConsole(std::FILE* stream, const QString& text) {
   const int descriptor = _fileno(stream);
   if (descriptor < 0) return false;
@@ -58,7 +64,7 @@ bool WriteToConsole(std::FILE* stream, const QString& text) {
 
 void Print(std::FILE* stream, const QString& text) {
 #ifdef _WIN32
-  ReachStartingConsole(stream);
+  ReachStartingConsole();
   if (WriteToConsole(stream, text)) return;
 #endif
   std::fputs(text.toLocal8Bit().constData(), stream);
