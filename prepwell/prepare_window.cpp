@@ -80,6 +80,10 @@ void PrepareWindow::PatchClicked() {
       secondNoticeLabel_->SetTextAndNotify(QStringLiteral(
           "Now the patch corrects the spelling of a team, this might take a while."));
       desk::YieldToEvents();
+    }, gamedb::RealPlatformFiles(), [] {
+      // The window refuses to close while it runs: the wait goes on.
+      desk::YieldToEvents();
+      return true;
     });
   } catch (const gamedb::DbError& error) {
     if (!desk::IsFileRefusal(error)) throw;

@@ -270,7 +270,9 @@ void TradeWindow::MovePlayer() {
   // No yield from here to the rewrite.
   MoveResult moved;
   const bool read = RunTellingRefusedFile(
-      this, app_.Dialogs(), [&] { moved = MovePlayerToClub(request); });
+      this, app_.Dialogs(), [&] {
+    moved = MovePlayerToClub(request, gamedb::RealPlatformFiles(), desk::WaitAnswering(self));
+  });
   if (!desk::StillOpen(self)) return;
   if (moved.outcome != MoveOutcome::Moved) {
     workingLabel_->hide();

@@ -64,8 +64,8 @@ class JournalTest : public ::testing::Test {
   }
 
   void RunAction(gamedb::PlatformFiles& platform) {
-    gamedb::DbFile first = gamedb::OpenDbFile(gamedb::PlayerFile1, platform);
-    gamedb::DbFile second = gamedb::OpenDbFile(gamedb::PlayerFile2, platform);
+    gamedb::DbFile first = gamedb::OpenDbFile(gamedb::PlayerFile1, platform, gamedb::Access::ReadWrite);
+    gamedb::DbFile second = gamedb::OpenDbFile(gamedb::PlayerFile2, platform, gamedb::Access::ReadWrite);
     gamedb::JournaledAction action({first, second});
     for (auto [file, index] : {std::pair{&first, 0}, std::pair{&second, 2}}) {
       gamedb::PlayerRecord record = *gamedb::ReadPlayerAt(*file, At(index));
@@ -105,7 +105,7 @@ TEST_F(JournalTest, ACommittedActionWritesEverythingAndLeavesNoJournal) {
 
 TEST_F(JournalTest, AnActionLeftWithoutCommitWritesNothing) {
   {
-    gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1);
+    gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1, gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
     gamedb::JournaledAction action({file});
     ASSERT_EQ(gamedb::WritePlayerAt(file, At(1), fixtures::Player("X", "Y", "Z")),
               gamedb::WriteResult::Written);
@@ -276,21 +276,21 @@ TEST_F(JournalTest, ARecoveryThatLocksAJournalAnotherRecoveredPutsNothingBack) {
 }
 
 // Another program's recovery between the journal's creation and its lock
-// deletes the new, empty journal: the action then writes nothing.
-TEST_F(JournalTest, AnActionWhoseNewJournalAnotherRecoveryTookWritesNothing) {
+// deletes the new, empty journal: the action never writes under it, but
+// makes a journal of its own again and writes under that one.
+TEST_F(JournalTest, AnActionWhoseNewJournalAnotherRecoveryTookMakesItsOwnAgain) {
   if (!fixtures::RemovalWhileOpenIsTold()) GTEST_SKIP() << RemovalNotTold;
   FaultyFiles acting(FaultPlan::RunBefore(1, [] {
                        EXPECT_EQ(gamedb::RecoverInterruptedWrites().outcome,
                                  RecoveryOutcome::IncompleteJournalDeleted);
                      }).OnCall(PlatformCall::LockExclusive));
-  try {
-    RunAction(acting);
-    ADD_FAILURE() << "the action wrote without its journal";
-  } catch (const gamedb::DbError& e) {
-    EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::JournalPending);
-  }
-  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
-  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile2), before2);
+  RunAction(acting);
+  const auto creations = std::ranges::count_if(acting.Log(), [](const fixtures::CallEvent& e) {
+    return e.call == PlatformCall::Create && e.result.value >= 0;
+  });
+  EXPECT_EQ(creations, 2);
+  EXPECT_EQ(gamedb::VisibleText(fixtures::PlayerAt(fixtures::ReadBytes(gamedb::PlayerFile1), 0).Club()),
+            "Moved FC");
   EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
 }
 
@@ -385,7 +385,7 @@ TEST_F(JournalTest, ACommitFlushesTheFolderAfterRemovingItsJournal) {
 TEST_F(JournalTest, AFileMovedDuringAnActionStaysInIt) {
   for (const bool commit : {false, true}) {
     SCOPED_TRACE(commit);
-    gamedb::DbFile opened = gamedb::OpenDbFile(gamedb::PlayerFile1);
+    gamedb::DbFile opened = gamedb::OpenDbFile(gamedb::PlayerFile1, gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
     gamedb::JournaledAction action({opened});
     gamedb::DbFile file = std::move(opened);
     ASSERT_EQ(gamedb::WritePlayerAt(file, At(1), fixtures::Player("X", "Y", "Z")),
