@@ -243,6 +243,21 @@ FileIdentity IdentityOf(PlatformFiles& files, int handle, const std::string& nam
 
 }  // namespace
 
+FileIdentity IdentityOfFolder(PlatformFiles& files) {
+  FileIdentity identity;
+  const CallResult known = Retrying([&] { return files.FolderIdentity(".", identity); });
+  if (known.value < 0) throw DbError(".", known.error, files.Folder());
+  return identity;
+}
+
+void CheckSameFolder(PlatformFiles& files, const FileIdentity& listed, const std::string& file) {
+  FileIdentity now;
+  const CallResult known = Retrying([&] { return files.FolderIdentity(".", now); });
+  if (known.value < 0 || now != listed) {
+    throw DbError(DbErrorKind::Replaced, file, PathKind::Regular, files.Folder());
+  }
+}
+
 void CheckStillNamed(const DbFile& file) {
   const FileIdentity opened = IdentityOf(*file.files_, file.handle_, file.name_, file.folder_);
   // The name opened afresh, read-only: it asks nothing the action's own open

@@ -21,16 +21,16 @@ class JournaledAction;
 // window can say what it found.
 enum class DbErrorKind {
   Platform,
-  Missing,        // no file of that name in the folder; nothing is created
-  Link,           // a symbolic link that leads nowhere or out of the folder
-  NotRegular,     // a folder, FIFO, socket or device: FoundKind() says which
-  TooLarge,       // 2 GiB or more: past what a 32-bit position reaches
-  Shortened,      // shorter than when it was opened: cut or replaced meanwhile
-  JournalPending, // an interrupted action's journal waits for recovery
-  Replaced,       // its name leads to another file than the one the action opened
-  ReadRefused,    // the platform refused to open it for reading: PlatformText() says why
-  WriteRefused    // the platform refused write access to it (or to make the journal
-                  // beside it), before anything was written: PlatformText() says why
+  Missing,         // no file of that name in the folder; nothing is created
+  Link,            // a symbolic link that leads nowhere or out of the folder
+  NotRegular,      // a folder, FIFO, socket or device: FoundKind() says which
+  TooLarge,        // 2 GiB or more: past what a 32-bit position reaches
+  Shortened,       // shorter than when it was opened: cut or replaced meanwhile
+  JournalPending,  // an interrupted action's journal waits for recovery
+  Replaced,        // its name leads to another file than the one the action opened
+  ReadRefused,     // the platform refused to open it for reading: PlatformText() says why
+  WriteRefused     // the platform refused write access to it (or to make the journal
+                   // beside it), before anything was written: PlatformText() says why
 };
 
 // A database file that could not be used: its name, the folder it was looked
@@ -126,6 +126,15 @@ class DbFile {
 [[nodiscard]] DbFile OpenDbFile(std::string_view bareName,
                                 PlatformFiles& files = RealPlatformFiles(),
                                 Access access = Access::Read);
+
+// The folder of `files` (the current directory unless they are FolderFiles)
+// as the platform identifies it; DbError when it cannot tell.
+[[nodiscard]] FileIdentity IdentityOfFolder(PlatformFiles& files);
+
+// Throws DbError Replaced, naming the file, when the folder of `files` is no
+// longer the one identified as `listed`: replaced by another (or by a link to
+// another) since a listing was read from it.
+void CheckSameFolder(PlatformFiles& files, const FileIdentity& listed, const std::string& file);
 
 // Throws DbError Replaced when the file's name in its folder no longer leads
 // to the file it opened (renamed over, or its folder replaced, since): a

@@ -110,11 +110,24 @@ class PosixFiles final : public PlatformFiles {
     struct stat status {};
     errno = 0;
     if (::fstat(handle, &status) != 0) return Result(-1);
-    identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    identity = IdentityOfStatus(status);
+    return {0, 0};
+  }
+
+  CallResult FolderIdentity(const std::string& path, FileIdentity& identity) override {
+    struct stat status {};
+    errno = 0;
+    if (::stat(path.c_str(), &status) != 0) return Result(-1);
+    if (!S_ISDIR(status.st_mode)) return {-1, ENOTDIR};
+    identity = IdentityOfStatus(status);
     return {0, 0};
   }
 
  private:
+  static FileIdentity IdentityOfStatus(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  }
+
   static PathKind KindOfMode(mode_t mode) {
     if (S_ISREG(mode)) return PathKind::Regular;
     if (S_ISDIR(mode)) return PathKind::Directory;

@@ -81,6 +81,8 @@ class PlatformFiles {
   virtual CallResult LockExclusive(int handle) = 0;
   // Fills `identity` with the file the open handle leads to.
   virtual CallResult IdentityOf(int handle, FileIdentity& identity) = 0;
+  // Fills `identity` with the folder `path` leads to, following links.
+  virtual CallResult FolderIdentity(const std::string& path, FileIdentity& identity) = 0;
   // The folder in which relative paths are taken, absolute; empty for the
   // current directory.
   [[nodiscard]] virtual std::string Folder() const { return {}; }
@@ -119,6 +121,9 @@ class FolderFiles final : public PlatformFiles {
   CallResult LockExclusive(int handle) override { return files_.LockExclusive(handle); }
   CallResult IdentityOf(int handle, FileIdentity& identity) override {
     return files_.IdentityOf(handle, identity);
+  }
+  CallResult FolderIdentity(const std::string& path, FileIdentity& identity) override {
+    return files_.FolderIdentity(In(path), identity);
   }
   [[nodiscard]] std::string Folder() const override { return folder_; }
 

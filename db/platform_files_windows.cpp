@@ -67,8 +67,8 @@ CallResult Opened(HANDLE handle) {
 HANDLE OpenHandle(const std::string& path, Access access, DWORD disposition, DWORD flags) {
   const DWORD rights = access == Access::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
   return ::CreateFileW(std::filesystem::path(path).c_str(), rights,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL | flags, nullptr);
 }
 
 // The reparse tag of what an open handle names itself, 0 for none.
@@ -110,9 +110,8 @@ class WindowsFiles final : public PlatformFiles {
     // Windows cannot flush a folder (FlushFolder), so the new file is made
     // durable through its own handle: written through, its creation, its
     // data and, with Flush, its length reach the disk with the file.
-    const HANDLE handle =
-        OpenHandle(path, Access::ReadWrite, CREATE_NEW,
-                   FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_WRITE_THROUGH);
+    const HANDLE handle = OpenHandle(path, Access::ReadWrite, CREATE_NEW,
+                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_WRITE_THROUGH);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();
       // The seam's own answer, which the layer tests for.
@@ -231,6 +230,19 @@ class WindowsFiles final : public PlatformFiles {
     identity = {info.dwVolumeSerialNumber,
                 (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
     return {0, 0};
+  }
+
+  CallResult FolderIdentity(const std::string& path, FileIdentity& identity) override {
+    // A folder opens only with backup semantics; no access is asked of it.
+    const HANDLE folder =
+        ::CreateFileW(std::filesystem::path(path).c_str(), 0,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return Failed();
+    const CallResult known =
+        IdentityOf(static_cast<int>(reinterpret_cast<std::intptr_t>(folder)), identity);
+    (void)::CloseHandle(folder);
+    return known;
   }
 };
 

@@ -52,8 +52,7 @@ void CorrectClubNames(gamedb::DbFile& playerFile) {
 }
 
 PreparationOutcome PrepareDatabase(const std::function<void()>& beforePlayerFile,
-                                   gamedb::PlatformFiles& platform,
-                                   const gamedb::LockWait& wait) {
+                                   gamedb::PlatformFiles& platform, const gamedb::LockWait& wait) {
   gamedb::DbFile teamFile =
       gamedb::OpenDbFile(gamedb::TeamFileName, platform, gamedb::Access::ReadWrite);
   gamedb::DbFile playerFile =

@@ -50,8 +50,7 @@ KeptRecord RewriteAtKeptPosition(const gamedb::PlayerRef& chosen, std::string_vi
 // the scan there; its position, or none when no record matched.
 std::optional<Position> RewriteFirstMatch(std::string_view fileName, const PlayerRecord& chosen,
                                           std::string_view fromKey, std::size_t n,
-                                          std::string_view toText,
-                                          gamedb::PlatformFiles& platform,
+                                          std::string_view toText, gamedb::PlatformFiles& platform,
                                           const gamedb::LockWait& wait) {
   gamedb::DbFile file = gamedb::OpenDbFile(fileName, platform, gamedb::Access::ReadWrite);
   gamedb::JournaledAction action({file}, wait);
@@ -72,6 +71,9 @@ std::optional<Position> RewriteFirstMatch(std::string_view fileName, const Playe
 MoveResult MovePlayerToClub(const MoveRequest& request, gamedb::PlatformFiles& platform,
                             const gamedb::LockWait& wait) {
   gamedb::FolderFiles inFolder(request.chosen.folder, platform);
+  if (request.chosen.folderIdentity) {
+    gamedb::CheckSameFolder(inFolder, *request.chosen.folderIdentity, request.chosen.file);
+  }
   switch (RewriteAtKeptPosition(request.chosen, request.toText, inFolder, wait)) {
     case KeptRecord::Rewritten:
       return {MoveOutcome::Moved, request.chosen.file, request.chosen.position};

@@ -540,7 +540,8 @@ void TeamWindow::ConfirmEdit() {
     // Later edits are pre-filled with what the file now holds, and the
     // roster lines of this player name him as he now is, here and in the
     // trade window.
-    const gamedb::PlayerRef written{player.file, player.position, result.written, player.folder};
+    const gamedb::PlayerRef written{player.file, player.position, result.written, player.folder,
+                                    player.folderIdentity};
     if (currentPlayer_ && gamedb::SameRecordPlace(*currentPlayer_, written)) {
       currentPlayer_->record = result.written;
     }

@@ -269,8 +269,7 @@ void TradeWindow::MovePlayer() {
 
   // No yield from here to the rewrite.
   MoveResult moved;
-  const bool read = RunTellingRefusedFile(
-      this, app_.Dialogs(), [&] {
+  const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
     moved = MovePlayerToClub(request, gamedb::RealPlatformFiles(), desk::WaitAnswering(self));
   });
   if (!desk::StillOpen(self)) return;

@@ -59,6 +59,10 @@ class SpyFiles final : public gamedb::PlatformFiles {
   gamedb::CallResult IdentityOf(int handle, gamedb::FileIdentity& identity) override {
     return real_.IdentityOf(handle, identity);
   }
+  gamedb::CallResult FolderIdentity(const std::string& path,
+                                    gamedb::FileIdentity& identity) override {
+    return real_.FolderIdentity(path, identity);
+  }
   gamedb::CallResult Create(const std::string& path) override { return real_.Create(path); }
   gamedb::CallResult Remove(const std::string& path) override { return real_.Remove(path); }
   gamedb::CallResult FlushFolder(const std::string& path) override {
@@ -203,7 +207,8 @@ TEST(OpenDbFileTest, ExistingFileIsNeverTruncated) {
   fixtures::WritePlayerFile("pldata2.db1", PatternRecords(2), 50);
   const Bytes before = ReadBytes("pldata2.db1");
   for (int round = 0; round < 2; ++round) {
-    gamedb::DbFile file = gamedb::OpenDbFile("pldata2.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
+    gamedb::DbFile file =
+        gamedb::OpenDbFile("pldata2.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
     EXPECT_EQ(file.Length(), static_cast<std::int64_t>(before.size()));
     gamedb::CloseDbFile(file);
   }
@@ -221,7 +226,8 @@ TEST(OpenDbFileTest, OpensTheFileWhoseNameDiffersOnlyInCaseAndCreatesNothing) {
     fixtures::WritePlayerFile(onDisk, PatternRecords(2));
     const Bytes before = ReadBytes(onDisk);
 
-    gamedb::DbFile file = gamedb::OpenDbFile(bare, gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
+    gamedb::DbFile file =
+        gamedb::OpenDbFile(bare, gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
     EXPECT_EQ(file.Length(), static_cast<std::int64_t>(before.size())) << onDisk;
     gamedb::PlayerRecord read;
     ASSERT_TRUE(gamedb::ReadRecordAt(file, PlayerPos(1), read.bytes)) << onDisk;
@@ -245,7 +251,8 @@ TEST(OpenDbFileTest, AnExactMatchWinsOverACaseVariant) {
   fixtures::WritePlayerFile("Pldata1.db1", PatternRecords(2));
   const Bytes variant = ReadBytes("PLDATA1.DB1");
 
-  gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
+  gamedb::DbFile file =
+      gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   EXPECT_EQ(file.Length(), static_cast<std::int64_t>(PlayerHeader + PlayerSize));
   EXPECT_EQ(gamedb::WriteRecordAt(file, PlayerPos(0), PatternRecord(9).bytes),
             WriteResult::Written);
@@ -374,7 +381,8 @@ TEST(ScanRecordsTest, AnswersDecideWhatIsWrittenAndWhereTheScanEnds) {
     fixtures::WritePlayerFile("pldata2.db1", PatternRecords(3), 40);
     const Bytes before = ReadBytes("pldata2.db1");
 
-    gamedb::DbFile file = gamedb::OpenDbFile("pldata2.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
+    gamedb::DbFile file =
+        gamedb::OpenDbFile("pldata2.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
     std::size_t visits = 0;
     const gamedb::ScanResult result = gamedb::ScanRecords(
         file, gamedb::PlayerFirstPosition, PlayerSize,
@@ -400,7 +408,8 @@ TEST(ScanRecordsTest, AnswersDecideWhatIsWrittenAndWhereTheScanEnds) {
 TEST(ScanRecordsTest, StartsAtTheGivenRecordAndStopsThere) {
   fixtures::TempFolder folder;
   fixtures::WritePlayerFile("pldata1.db1", PatternRecords(3), 10);
-  gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
+  gamedb::DbFile file =
+      gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   EXPECT_EQ(ScanAll(file, ScanStep::Next, PlayerPos(1)), (std::vector<std::int32_t>{826, 1019}));
   EXPECT_TRUE(ScanAll(file, ScanStep::Next, PlayerPos(3)).empty()) << "the part-record";
   EXPECT_TRUE(ScanAll(file, ScanStep::Next, Position{INT32_MAX - 10}).empty());
@@ -447,7 +456,8 @@ TEST(RecordAtTest, ARangeNotWhollyInsideTheFileIsNeitherReadNorWritten) {
     const Bytes before = ReadBytes("pldata1.db1");
     ASSERT_EQ(before.size(), static_cast<std::size_t>(Length));
 
-    gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
+    gamedb::DbFile file =
+        gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
     std::vector<std::uint8_t> buffer(c.n, 0xEE);
     EXPECT_EQ(gamedb::ReadRecordAt(file, Position{c.position}, buffer), c.inside) << c.position;
     if (!c.inside) {
@@ -476,7 +486,8 @@ TEST(RecordAtTest, ARangeNotWhollyInsideTheFileIsNeitherReadNorWritten) {
 TEST(RecordAtTest, AnEmptyFileHasNoRangeInside) {
   fixtures::TempFolder folder;
   fixtures::WriteBytes("tmdata.db1", {});
-  gamedb::DbFile file = gamedb::OpenDbFile("tmdata.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
+  gamedb::DbFile file =
+      gamedb::OpenDbFile("tmdata.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   const std::uint8_t one[1] = {7};
   EXPECT_EQ(gamedb::WriteBytesAt(file, Position{1}, one), WriteResult::BeyondEnd);
   EXPECT_EQ(gamedb::WriteRecordAt(file, gamedb::TeamFirstPosition, gamedb::TeamRecord{}.bytes),
@@ -491,7 +502,8 @@ TEST(ScanRecordsTest, AnOperationStartedInsideAVisitorCannotDisturbThePausedScan
   fixtures::TempFolder folder;
   fixtures::WritePlayerFile("pldata1.db1", PatternRecords(4), 30);
 
-  gamedb::DbFile outer = gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
+  gamedb::DbFile outer =
+      gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   std::vector<std::int32_t> visited;
   const gamedb::ScanResult result = gamedb::ScanRecords(
       outer, gamedb::PlayerFirstPosition, PlayerSize,
@@ -499,7 +511,8 @@ TEST(ScanRecordsTest, AnOperationStartedInsideAVisitorCannotDisturbThePausedScan
         visited.push_back(p.value);
         if (visited.size() == 2) {
           const std::vector<std::uint8_t> copy(record.begin(), record.end());
-          gamedb::DbFile inner = gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
+          gamedb::DbFile inner = gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(),
+                                                    gamedb::Access::ReadWrite);
           std::vector<std::int32_t> innerVisited;
           gamedb::ScanRecords(inner, gamedb::PlayerFirstPosition, PlayerSize,
                               [&](std::span<std::uint8_t> r, Position q) {

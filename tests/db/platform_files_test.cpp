@@ -122,7 +122,8 @@ TEST_F(PlatformFilesTest, OpenNeverCreatesNorTruncatesAndCreateIsExclusive) {
 // write access is refused as a refusal, not as a device's fault.
 TEST_F(PlatformFilesTest, AReadOnlyFileOpensForReadingAndRefusesWriteAccess) {
   fixtures::WriteBytes("read-only", Bytes{1, 2});
-  fs::permissions("read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions("read-only",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const int reading = OpenExisting("read-only", gamedb::Access::Read);
   std::uint8_t byte = 0;
   EXPECT_EQ(files_.ReadAt(reading, &byte, 1, 1).value, 1);

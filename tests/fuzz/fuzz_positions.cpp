@@ -104,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  gamedb::DbFile db = gamedb::OpenDbFile(BareName, gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
+  gamedb::DbFile db =
+      gamedb::OpenDbFile(BareName, gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   FUZZ_CHECK(db.Length() == model.length);
 
   for (int step = 0; step < 16 && in.remaining_bytes() > 0; ++step) {

@@ -201,7 +201,8 @@ TEST(Preparation, APlayerFileWithoutACompleteRecordIsLeftAlone) {
         static_cast<std::ptrdiff_t>(layout::PlayerHeader + layout::PlayerClubOffset);
     if (size > layout::PlayerHeader) std::copy_n("Ifk Norrkoping", 14, bytes.begin() + club);
     fixtures::WriteBytes("pldata2.db1", bytes);
-    gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile2, gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
+    gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile2, gamedb::RealPlatformFiles(),
+                                             gamedb::Access::ReadWrite);
     prepwell::CorrectClubNames(file);
     gamedb::CloseDbFile(file);
     EXPECT_EQ(fixtures::ReadBytes("pldata2.db1"), bytes);

@@ -51,8 +51,8 @@ constexpr Program Programs[] = {
 // the folder made immutable (the files writable, but no journal can be made
 // beside them).
 enum class Obstacle { Immutable, FolderNamedLikeTheFile, ReadOnlyBindMount, ImmutableFolder };
-constexpr const char* ObstacleNames[] = {"Immutable", "FolderNamedLikeTheFile",
-                                         "ReadOnlyBindMount", "ImmutableFolder"};
+constexpr const char* ObstacleNames[] = {"Immutable", "FolderNamedLikeTheFile", "ReadOnlyBindMount",
+                                         "ImmutableFolder"};
 
 void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
 void PrintTo(Obstacle obstacle, std::ostream* out) {
@@ -226,7 +226,7 @@ TEST_P(UnwritableFiles, TellWhyWriteNothingAndPelorinGoesOn) {
                 " cannot be used: " + platformText + "."
       : obstacle == Obstacle::ImmutableFolder
           ? "Nothing can be written in the folder " + folder + ": the journal " + written
-      : written + " in the folder " + folder + " cannot be written: " + platformText + ".";
+          : written + " in the folder " + folder + " cannot be written: " + platformText + ".";
   EXPECT_NE(ended.out.find(shown), std::string::npos)
       << "expected \"" << shown << "\"; it showed:\n"
       << ended.out << ended.err;
@@ -358,12 +358,11 @@ INSTANTIATE_TEST_SUITE_P(
              (std::get<1>(param.param) == Stop::MissingFile ? "_MissingFile"
                                                              : "_JournalHeldByAnotherProgram");
     });
-INSTANTIATE_TEST_SUITE_P(Programs, UnwritableFiles,
-                         ::testing::Combine(::testing::ValuesIn(Programs),
-                                            ::testing::Values(Obstacle::Immutable,
-                                                              Obstacle::FolderNamedLikeTheFile,
-                                                              Obstacle::ReadOnlyBindMount,
-                                                              Obstacle::ImmutableFolder)),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Programs, UnwritableFiles,
+    ::testing::Combine(::testing::ValuesIn(Programs),
+                       ::testing::Values(Obstacle::Immutable, Obstacle::FolderNamedLikeTheFile,
+                                         Obstacle::ReadOnlyBindMount, Obstacle::ImmutableFolder)),
+    CaseName);
 
 }  // namespace

@@ -23,6 +23,8 @@ const char* CallName(PlatformCall call) {
       return "LockExclusive";
     case PlatformCall::IdentityOf:
       return "IdentityOf";
+    case PlatformCall::FolderIdentity:
+      return "FolderIdentity";
     case PlatformCall::Size:
       return "Size";
     case PlatformCall::ReadAt:
@@ -168,9 +170,8 @@ gamedb::CallResult FaultyFiles::HandleCall(PlatformCall call, int handle, Forwar
 }
 
 gamedb::CallResult FaultyFiles::Open(const std::string& path, gamedb::Access access) {
-  const gamedb::CallResult result = PathCall(PlatformCall::Open, path, [&] {
-    return real_.Open(path, access);
-  });
+  const gamedb::CallResult result =
+      PathCall(PlatformCall::Open, path, [&] { return real_.Open(path, access); });
   if (result.value >= 0) names_[static_cast<int>(result.value)] = path;
   return result;
 }
@@ -245,6 +246,12 @@ gamedb::CallResult FaultyFiles::LockExclusive(int handle) {
 gamedb::CallResult FaultyFiles::IdentityOf(int handle, gamedb::FileIdentity& identity) {
   return HandleCall(PlatformCall::IdentityOf, handle,
                     [&] { return real_.IdentityOf(handle, identity); });
+}
+
+gamedb::CallResult FaultyFiles::FolderIdentity(const std::string& path,
+                                               gamedb::FileIdentity& identity) {
+  return PathCall(PlatformCall::FolderIdentity, path,
+                  [&] { return real_.FolderIdentity(path, identity); });
 }
 
 gamedb::CallResult FaultyFiles::Close(int handle) {

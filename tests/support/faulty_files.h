@@ -60,7 +60,8 @@ enum class PlatformCall {
   FlushFolder,
   KindOf,
   LockExclusive,
-  IdentityOf
+  IdentityOf,
+  FolderIdentity
 };
 [[nodiscard]] const char* CallName(PlatformCall call);
 
@@ -116,6 +117,8 @@ class FaultyFiles final : public gamedb::PlatformFiles {
   gamedb::CallResult KindOf(const std::string& path) override;
   gamedb::CallResult LockExclusive(int handle) override;
   gamedb::CallResult IdentityOf(int handle, gamedb::FileIdentity& identity) override;
+  gamedb::CallResult FolderIdentity(const std::string& path,
+                                    gamedb::FileIdentity& identity) override;
 
   // The calls counted so far (a clean run's total is the last failure point
   // worth trying).
