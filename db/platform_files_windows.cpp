@@ -81,6 +81,15 @@ bool ReparseTagOf(HANDLE handle, DWORD& tag) {
   return true;
 }
 
+// Whether anything bears the name, even a file whose deletion is pending.
+bool NameIsTaken(const std::string& path) {
+  if (::GetFileAttributesW(std::filesystem::path(path).c_str()) != INVALID_FILE_ATTRIBUTES) {
+    return true;
+  }
+  const DWORD error = ::GetLastError();
+  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
 // A symbolic link or a junction: a name that stands for another. Other
 // reparse points (cloud placeholders, deduplicated files) are the file itself.
 bool IsLink(DWORD tag) { return tag != 0 && IsReparseTagNameSurrogate(tag); }
@@ -116,6 +125,10 @@ class WindowsFiles final : public PlatformFiles {
       const DWORD error = ::GetLastError();
       // The seam's own answer, which the layer tests for.
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return {-1, EEXIST};
+      // A file another program deletes keeps its name until its last handle
+      // closes, and creating one of that name meanwhile is access denied: the
+      // name is taken, as on POSIX, not a folder the user may not write.
+      if (error == ERROR_ACCESS_DENIED && NameIsTaken(path)) return {-1, EEXIST};
       return {-1, -static_cast<int>(error)};
     }
     return Opened(handle);
