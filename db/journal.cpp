@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "file_io.h"
 #include "player_file.h"
@@ -100,7 +102,7 @@ bool IsDatabaseFileName(std::string_view name) {
 
 void RemoveJournal(PlatformFiles& platform) {
   const CallResult removed = Retrying([&] { return platform.Remove(JournalFileName); });
-  if (removed.value < 0) throw DbError(JournalFileName, removed.error);
+  if (removed.value < 0) throw DbError(JournalFileName, removed.error, platform.Folder());
 }
 
 void RemoveJournalIfYouCan(PlatformFiles& platform) {
@@ -117,10 +119,17 @@ void RemoveJournalIfYouCan(PlatformFiles& platform) {
 // the new file before the lock (the file is that recovery's to delete then,
 // and the name may already be another's).
 DbFile CreateLockedJournal(PlatformFiles& platform) {
+  const std::string folder = platform.Folder();
   const CallResult created = Retrying([&] { return platform.Create(JournalFileName); });
   if (created.value < 0) {
-    if (created.error == EEXIST) throw DbError(DbErrorKind::JournalPending, JournalFileName);
-    throw DbError(JournalFileName, created.error);
+    if (created.error == EEXIST) {
+      throw DbError(DbErrorKind::JournalPending, JournalFileName, PathKind::Regular, folder);
+    }
+    // A folder the user may not write: refused before any file is touched.
+    if (IsAccessRefusal(created.error)) {
+      throw DbError(DbErrorKind::WriteRefused, JournalFileName, created.error, folder);
+    }
+    throw DbError(JournalFileName, created.error, folder);
   }
   DbFile journal(platform, JournalFileName, static_cast<int>(created.value), 0);
   LockState state = LockState::Locked;
@@ -130,13 +139,40 @@ DbFile CreateLockedJournal(PlatformFiles& platform) {
     RemoveJournalIfYouCan(platform);
     throw;
   }
-  if (state != LockState::Locked) throw DbError(DbErrorKind::JournalPending, JournalFileName);
+  if (state != LockState::Locked) {
+    throw DbError(DbErrorKind::JournalPending, JournalFileName, PathKind::Regular, folder);
+  }
   return journal;
+}
+
+// The journal once no other action holds the folder: CreateLockedJournal
+// tried again for about two seconds while it finds another's journal,
+// `wait` called between tries (where a program yields). JournalPending when
+// the other's stays, or when `wait` answers false.
+DbFile CreateLockedJournalWaiting(PlatformFiles& platform, const LockWait& wait) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(2);
+  for (;;) {
+    try {
+      return CreateLockedJournal(platform);
+    } catch (const DbError& error) {
+      if (error.Kind() != DbErrorKind::JournalPending || Clock::now() >= giveUp) throw;
+      if (wait && !wait()) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 void FlushGameFolder(PlatformFiles& platform) {
   const CallResult flushed = Retrying([&] { return platform.FlushFolder("."); });
-  if (flushed.value < 0) throw DbError(".", flushed.error);
+  if (flushed.value < 0) throw DbError(".", flushed.error, platform.Folder());
+}
+
+void FlushGameFolderIfYouCan(PlatformFiles& platform) {
+  try {
+    FlushGameFolder(platform);
+  } catch (const DbError&) {
+  }
 }
 
 // The removal is made durable too, so that a power cut cannot bring the
@@ -148,8 +184,10 @@ void RemoveJournalDurably(PlatformFiles& platform) {
 
 }  // namespace
 
-JournaledAction::JournaledAction(std::initializer_list<std::reference_wrapper<DbFile>> files)
-    : platform_(files.begin()->get().files_), journal_(CreateLockedJournal(*platform_)) {
+JournaledAction::JournaledAction(std::initializer_list<std::reference_wrapper<DbFile>> files,
+                                 const LockWait& wait)
+    : platform_(files.begin()->get().files_),
+      journal_(CreateLockedJournalWaiting(*platform_, wait)) {
   for (DbFile& file : files) {
     file.action_ = this;
     files_.push_back(&file);
@@ -159,7 +197,11 @@ JournaledAction::JournaledAction(std::initializer_list<std::reference_wrapper<Db
 JournaledAction::~JournaledAction() {
   Detach();
   // Still empty (no Commit), or complete over files already as after it.
-  if (journal_) RemoveJournalIfYouCan(*platform_);
+  // The removal is flushed, so that a power cut cannot bring it back.
+  if (journal_) {
+    RemoveJournalIfYouCan(*platform_);
+    FlushGameFolderIfYouCan(*platform_);
+  }
 }
 
 void JournaledAction::Detach() {
@@ -261,6 +303,7 @@ void JournaledAction::Abandon() {
   held_.clear();
   bytes_.clear();
   RemoveJournalAndClose();
+  FlushGameFolder(*platform_);
 }
 
 void JournaledAction::Commit() {
@@ -270,6 +313,9 @@ void JournaledAction::Commit() {
   }
   std::vector<std::uint8_t> journal;
   try {
+    // Each file's name must still lead to the file opened, or the writes
+    // would go to one no one will read.
+    for (const DbFile* file : files_) CheckStillNamed(*file);
     journal = JournalOfOldBytes();
     WriteJournal(journal);
   } catch (const DbError&) {
@@ -316,7 +362,7 @@ RestoredFile PutBackInto(const std::string& name, const std::vector<JournalEntry
   RestoredFile restored{name};
   std::optional<DbFile> file;
   try {
-    file.emplace(OpenDbFile(name, platform));
+    file.emplace(OpenDbFile(name, platform, Access::ReadWrite));
   } catch (const DbError& error) {
     if (error.Kind() != DbErrorKind::Missing) throw;
     restored.missing = true;

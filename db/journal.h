@@ -41,22 +41,31 @@ namespace gamedb {
 // runs, or after one was interrupted.
 inline constexpr const char* JournalFileName = "pelorin-journal";
 
+// Called between the tries of an action that finds the folder's journal
+// held by another: where a program lets its windows answer meanwhile. False
+// gives up at once.
+using LockWait = std::function<bool()>;
+
 class JournaledAction {
  public:
   // Holds every write made to these open files (all of one folder) from now
   // on. Creates and locks the journal first, as SQLite holds its lock for a
   // whole write transaction, so that no other program's action commits
   // between the reads this one's writes are made from and its commit: the
-  // other finds JournalPending. Throws DbError JournalPending, having
-  // written nothing, when another journal is in the folder: an interrupted
-  // action's, or a live program's.
-  explicit JournaledAction(std::initializer_list<std::reference_wrapper<DbFile>> files);
+  // other finds JournalPending. Another journal in the folder (a live
+  // program's action, or an interrupted one's) is waited for about two
+  // seconds, `wait` called between tries; then DbError JournalPending,
+  // having written nothing. WriteRefused when the journal cannot be made.
+  explicit JournaledAction(std::initializer_list<std::reference_wrapper<DbFile>> files,
+                           const LockWait& wait = {});
   JournaledAction(const JournaledAction&) = delete;
   JournaledAction& operator=(const JournaledAction&) = delete;
   // Without a Commit, as Abandon, any failure unseen.
   ~JournaledAction();
 
-  // Makes every held write, all or nothing (see above). A failure after the
+  // Makes every held write, all or nothing (see above). First each file's
+  // name must still lead to the file opened (CheckStillNamed): DbError
+  // Replaced otherwise, nothing written. A failure after the
   // journal is on disk puts back every old byte it can before the DbError
   // reaches the caller, a Platform one once any write had begun; what
   // cannot be put back then, recovery puts back.

@@ -25,11 +25,12 @@ CallResult Result(std::int64_t value) {
 
 class PosixFiles final : public PlatformFiles {
  public:
-  CallResult Open(const std::string& path) override {
+  CallResult Open(const std::string& path, Access access) override {
     errno = 0;
     // O_NONBLOCK: a FIFO put in a file's place meanwhile never blocks the
     // open; Size then refuses it.
-    return Result(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    const int mode = access == Access::ReadWrite ? O_RDWR : O_RDONLY;
+    return Result(::open(path.c_str(), mode | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   }
 
   CallResult Create(const std::string& path) override {
@@ -105,7 +106,28 @@ class PosixFiles final : public PlatformFiles {
     return {static_cast<std::int64_t>(state), 0};
   }
 
+  CallResult IdentityOf(int handle, FileIdentity& identity) override {
+    struct stat status {};
+    errno = 0;
+    if (::fstat(handle, &status) != 0) return Result(-1);
+    identity = IdentityOfStatus(status);
+    return {0, 0};
+  }
+
+  CallResult FolderIdentity(const std::string& path, FileIdentity& identity) override {
+    struct stat status {};
+    errno = 0;
+    if (::stat(path.c_str(), &status) != 0) return Result(-1);
+    if (!S_ISDIR(status.st_mode)) return {-1, ENOTDIR};
+    identity = IdentityOfStatus(status);
+    return {0, 0};
+  }
+
  private:
+  static FileIdentity IdentityOfStatus(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  }
+
   static PathKind KindOfMode(mode_t mode) {
     if (S_ISREG(mode)) return PathKind::Regular;
     if (S_ISDIR(mode)) return PathKind::Directory;
@@ -135,5 +157,7 @@ std::string PlatformErrorText(int error) {
     return result == 0 ? buffer : "Unknown error " + std::to_string(error);
   }
 }
+
+bool IsAccessRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 }  // namespace gamedb

@@ -30,6 +30,19 @@ enum class PathKind : std::int64_t {
   Other
 };
 
+// What an open file may be used for. Reading asks no write access, so that a
+// folder that can be read but not written can still be looked at.
+enum class Access { Read, ReadWrite };
+
+// Which file an open handle leads to: POSIX's device and inode, Windows'
+// volume serial number and file ID. Two names lead to one file when their
+// identities are equal.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 // What LockExclusive found.
 enum class LockState : std::int64_t {
   Locked,         // the lock is this handle's until it is closed
@@ -40,9 +53,9 @@ enum class LockState : std::int64_t {
 class PlatformFiles {
  public:
   virtual ~PlatformFiles() = default;
-  // Opens an existing file for reading and writing. Never creates, never
-  // truncates, and never follows a symbolic link in the last part of `path`.
-  virtual CallResult Open(const std::string& path) = 0;
+  // Opens an existing file for `access`. Never creates, never truncates, and
+  // never follows a symbolic link in the last part of `path`.
+  virtual CallResult Open(const std::string& path, Access access) = 0;
   // Creates a new, empty file for reading and writing; fails with EEXIST when
   // anything already bears the name.
   virtual CallResult Create(const std::string& path) = 0;
@@ -66,6 +79,10 @@ class PlatformFiles {
   // handle's attempt meanwhile answers HeldByAnother, whatever process made
   // it, and a process that ends releases its locks.
   virtual CallResult LockExclusive(int handle) = 0;
+  // Fills `identity` with the file the open handle leads to.
+  virtual CallResult IdentityOf(int handle, FileIdentity& identity) = 0;
+  // Fills `identity` with the folder `path` leads to, following links.
+  virtual CallResult FolderIdentity(const std::string& path, FileIdentity& identity) = 0;
   // The folder in which relative paths are taken, absolute; empty for the
   // current directory.
   [[nodiscard]] virtual std::string Folder() const { return {}; }
@@ -82,7 +99,9 @@ class PlatformFiles {
 class FolderFiles final : public PlatformFiles {
  public:
   explicit FolderFiles(const std::string& folder, PlatformFiles& files = RealPlatformFiles());
-  CallResult Open(const std::string& path) override { return files_.Open(In(path)); }
+  CallResult Open(const std::string& path, Access access) override {
+    return files_.Open(In(path), access);
+  }
   CallResult Create(const std::string& path) override { return files_.Create(In(path)); }
   CallResult Size(int handle) override { return files_.Size(handle); }
   CallResult ReadAt(int handle, void* buffer, std::size_t n, std::int64_t offset) override {
@@ -100,6 +119,12 @@ class FolderFiles final : public PlatformFiles {
   }
   CallResult KindOf(const std::string& path) override { return files_.KindOf(In(path)); }
   CallResult LockExclusive(int handle) override { return files_.LockExclusive(handle); }
+  CallResult IdentityOf(int handle, FileIdentity& identity) override {
+    return files_.IdentityOf(handle, identity);
+  }
+  CallResult FolderIdentity(const std::string& path, FileIdentity& identity) override {
+    return files_.FolderIdentity(In(path), identity);
+  }
   [[nodiscard]] std::string Folder() const override { return folder_; }
 
  private:
@@ -111,5 +136,10 @@ class FolderFiles final : public PlatformFiles {
 
 // The platform's own text for an errno value.
 [[nodiscard]] std::string PlatformErrorText(int error);
+
+// Whether a failed call's error is the platform refusing access (file or
+// folder permissions, a read-only file system, a read-only file) rather than
+// a fault of the device: nothing was done, and the user can be told why.
+[[nodiscard]] bool IsAccessRefusal(int error);
 
 }  // namespace gamedb

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,16 +65,21 @@ class JournalTest : public ::testing::Test {
     before2 = fixtures::ReadBytes(gamedb::PlayerFile2);
   }
 
-  void RunAction(gamedb::PlatformFiles& platform) {
-    gamedb::DbFile first = gamedb::OpenDbFile(gamedb::PlayerFile1, platform);
-    gamedb::DbFile second = gamedb::OpenDbFile(gamedb::PlayerFile2, platform);
-    gamedb::JournaledAction action({first, second});
+  // `beforeCommit` runs once the writes are held, just before the commit.
+  void RunAction(gamedb::PlatformFiles& platform, const gamedb::LockWait& wait = {},
+                 const std::function<void()>& beforeCommit = {}) {
+    gamedb::DbFile first =
+        gamedb::OpenDbFile(gamedb::PlayerFile1, platform, gamedb::Access::ReadWrite);
+    gamedb::DbFile second =
+        gamedb::OpenDbFile(gamedb::PlayerFile2, platform, gamedb::Access::ReadWrite);
+    gamedb::JournaledAction action({first, second}, wait);
     for (auto [file, index] : {std::pair{&first, 0}, std::pair{&second, 2}}) {
       gamedb::PlayerRecord record = *gamedb::ReadPlayerAt(*file, At(index));
       record.Put(gamedb::player_field::FirstName, "Zed");  // in a write's first half
       record.Put(gamedb::player_field::Club, "Moved FC");
       ASSERT_EQ(gamedb::WritePlayerAt(*file, At(index), record), gamedb::WriteResult::Written);
     }
+    if (beforeCommit) beforeCommit();
     action.Commit();
     gamedb::CloseDbFile(second);
     gamedb::CloseDbFile(first);
@@ -105,7 +112,8 @@ TEST_F(JournalTest, ACommittedActionWritesEverythingAndLeavesNoJournal) {
 
 TEST_F(JournalTest, AnActionLeftWithoutCommitWritesNothing) {
   {
-    gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1);
+    gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1, gamedb::RealPlatformFiles(),
+                                             gamedb::Access::ReadWrite);
     gamedb::JournaledAction action({file});
     ASSERT_EQ(gamedb::WritePlayerAt(file, At(1), fixtures::Player("X", "Y", "Z")),
               gamedb::WriteResult::Written);
@@ -196,6 +204,76 @@ TEST_F(JournalTest, AJournalWaitingForRecoveryStopsTheNextActionBeforeItWrites) 
   EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
 }
 
+// Two actions at once: the second waits, its wait called meanwhile (where a
+// window answers), and goes through once the first has ended; while the
+// first holds on, it gives up after about two seconds, or at once when the
+// wait says so, having written nothing.
+TEST_F(JournalTest, AnActionWaitsBrieflyForAnotherProgramsAction) {
+  const Bytes empty;
+  for (const int endsAfter : {0, -1, 3}) {
+    SCOPED_TRACE(endsAfter);
+    fixtures::WriteBytes(gamedb::JournalFileName, empty);
+    fixtures::HeldLock otherAction(gamedb::JournalFileName);
+    ASSERT_TRUE(otherAction.Held());
+    int waits = 0;
+    const auto wait = [&] {
+      ++waits;
+      if (waits == endsAfter) {
+        fs::remove(gamedb::JournalFileName);
+        otherAction.Release();
+      }
+      return endsAfter != 0;
+    };
+    const auto started = std::chrono::steady_clock::now();
+    if (endsAfter > 0) {
+      RunAction(gamedb::RealPlatformFiles(), wait);
+      EXPECT_EQ(waits, endsAfter);
+      EXPECT_NE(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+      EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
+      continue;
+    }
+    try {
+      RunAction(gamedb::RealPlatformFiles(), wait);
+      ADD_FAILURE() << "an action ran while another held the folder";
+    } catch (const gamedb::DbError& e) {
+      EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::JournalPending);
+    }
+    const auto waited = std::chrono::steady_clock::now() - started;
+    if (endsAfter < 0) {
+      EXPECT_GE(waited, std::chrono::milliseconds(1900));
+      EXPECT_GT(waits, 10) << "the window was not let answer while it waited";
+    } else {
+      EXPECT_EQ(waits, 1);
+    }
+    EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+    EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile2), before2);
+    EXPECT_EQ(fixtures::ReadBytes(gamedb::JournalFileName), empty);
+    otherAction.Release();
+    fs::remove(gamedb::JournalFileName);
+  }
+}
+
+// A file renamed over while the action holds its writes (a copy put in its
+// place): neither the file opened nor the one now named is written, and no
+// journal stays.
+TEST_F(JournalTest, AFileReplacedBeforeTheCommitIsNotWritten) {
+  fs::copy_file(gamedb::PlayerFile1, "copy");
+  try {
+    RunAction(gamedb::RealPlatformFiles(), {}, [] {
+      fs::rename(gamedb::PlayerFile1, "opened");
+      fs::rename("copy", gamedb::PlayerFile1);
+    });
+    ADD_FAILURE() << "the action wrote into a file no longer named";
+  } catch (const gamedb::DbError& e) {
+    EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::Replaced);
+    EXPECT_EQ(e.FileName(), gamedb::PlayerFile1);
+  }
+  EXPECT_EQ(fixtures::ReadBytes("opened"), before1);
+  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile2), before2);
+  EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
+}
+
 TEST_F(JournalTest, RecoveryNeverExtendsAFileShortenedOrRemovedMeanwhile) {
   CrashAtTheFirstGameWrite();
   fs::resize_file(gamedb::PlayerFile1, 632 + 100);
@@ -276,21 +354,22 @@ TEST_F(JournalTest, ARecoveryThatLocksAJournalAnotherRecoveredPutsNothingBack) {
 }
 
 // Another program's recovery between the journal's creation and its lock
-// deletes the new, empty journal: the action then writes nothing.
-TEST_F(JournalTest, AnActionWhoseNewJournalAnotherRecoveryTookWritesNothing) {
+// deletes the new, empty journal: the action never writes under it, but
+// makes a journal of its own again and writes under that one.
+TEST_F(JournalTest, AnActionWhoseNewJournalAnotherRecoveryTookMakesItsOwnAgain) {
   if (!fixtures::RemovalWhileOpenIsTold()) GTEST_SKIP() << RemovalNotTold;
   FaultyFiles acting(FaultPlan::RunBefore(1, [] {
                        EXPECT_EQ(gamedb::RecoverInterruptedWrites().outcome,
                                  RecoveryOutcome::IncompleteJournalDeleted);
                      }).OnCall(PlatformCall::LockExclusive));
-  try {
-    RunAction(acting);
-    ADD_FAILURE() << "the action wrote without its journal";
-  } catch (const gamedb::DbError& e) {
-    EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::JournalPending);
-  }
-  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
-  EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile2), before2);
+  RunAction(acting);
+  const auto creations = std::ranges::count_if(acting.Log(), [](const fixtures::CallEvent& e) {
+    return e.call == PlatformCall::Create && e.result.value >= 0;
+  });
+  EXPECT_EQ(creations, 2);
+  EXPECT_EQ(
+      gamedb::VisibleText(fixtures::PlayerAt(fixtures::ReadBytes(gamedb::PlayerFile1), 0).Club()),
+      "Moved FC");
   EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
 }
 
@@ -385,7 +464,8 @@ TEST_F(JournalTest, ACommitFlushesTheFolderAfterRemovingItsJournal) {
 TEST_F(JournalTest, AFileMovedDuringAnActionStaysInIt) {
   for (const bool commit : {false, true}) {
     SCOPED_TRACE(commit);
-    gamedb::DbFile opened = gamedb::OpenDbFile(gamedb::PlayerFile1);
+    gamedb::DbFile opened = gamedb::OpenDbFile(gamedb::PlayerFile1, gamedb::RealPlatformFiles(),
+                                               gamedb::Access::ReadWrite);
     gamedb::JournaledAction action({opened});
     gamedb::DbFile file = std::move(opened);
     ASSERT_EQ(gamedb::WritePlayerAt(file, At(1), fixtures::Player("X", "Y", "Z")),
