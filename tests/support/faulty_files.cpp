@@ -21,6 +21,8 @@ const char* CallName(PlatformCall call) {
       return "KindOf";
     case PlatformCall::LockExclusive:
       return "LockExclusive";
+    case PlatformCall::OwnerOf:
+      return "OwnerOf";
     case PlatformCall::Size:
       return "Size";
     case PlatformCall::ReadAt:
@@ -238,6 +240,10 @@ gamedb::CallResult FaultyFiles::Flush(int handle) {
 
 gamedb::CallResult FaultyFiles::LockExclusive(int handle) {
   return HandleCall(PlatformCall::LockExclusive, handle, [&] { return real_.LockExclusive(handle); });
+}
+
+gamedb::CallResult FaultyFiles::OwnerOf(int handle, gamedb::FileOwner& owner) {
+  return HandleCall(PlatformCall::OwnerOf, handle, [&] { return real_.OwnerOf(handle, owner); });
 }
 
 gamedb::CallResult FaultyFiles::Close(int handle) {

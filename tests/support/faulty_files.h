@@ -59,7 +59,8 @@ enum class PlatformCall {
   Remove,
   FlushFolder,
   KindOf,
-  LockExclusive
+  LockExclusive,
+  OwnerOf
 };
 [[nodiscard]] const char* CallName(PlatformCall call);
 
@@ -114,6 +115,8 @@ class FaultyFiles final : public gamedb::PlatformFiles {
   gamedb::CallResult FlushFolder(const std::string& path) override;
   gamedb::CallResult KindOf(const std::string& path) override;
   gamedb::CallResult LockExclusive(int handle) override;
+  gamedb::CallResult OwnerOf(int handle, gamedb::FileOwner& owner) override;
+  std::int64_t RunningUser() override { return real_.RunningUser(); }
 
   // The calls counted so far (a clean run's total is the last failure point
   // worth trying).
