@@ -543,6 +543,10 @@ RecoveryReport RecoverInterruptedWrites(PlatformFiles& platform) {
     journalFile.emplace(OpenDbFile(JournalFileName, platform));
   } catch (const DbError& error) {
     if (error.Kind() == DbErrorKind::Missing) return report;  // removed meanwhile by another
+    if (error.Kind() == DbErrorKind::TooLarge) {
+      report.outcome = RecoveryOutcome::NotOurJournal;  // far past what an action writes
+      return report;
+    }
     if (error.Kind() != DbErrorKind::NotRegular && error.Kind() != DbErrorKind::Link) throw;
     report.outcome = RecoveryOutcome::NotRegularJournal;  // replaced meanwhile
     report.found = error.Kind() == DbErrorKind::Link ? PathKind::SymbolicLink : error.FoundKind();

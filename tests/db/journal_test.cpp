@@ -332,19 +332,22 @@ TEST_F(JournalTest, AJournalNotOursOrNotCurrentIsLeftAlone) {
 // refused from its length: no more than its magic is read, nothing of its
 // size allocated.
 TEST_F(JournalTest, AHugeCraftedJournalIsRefusedWithoutReadingIt) {
-  Bytes start{'P', 'L', 'J', 'R', 'N', 'L', '0', '2'};
-  fixtures::WriteBytes(gamedb::JournalFileName, start);
-  fs::resize_file(gamedb::JournalFileName, std::uintmax_t{1} << 30);  // sparse where it can be
-  FaultyFiles logged;
-  EXPECT_EQ(gamedb::RecoverInterruptedWrites(logged).outcome, RecoveryOutcome::NotOurJournal);
-  std::size_t read = 0;
-  for (const fixtures::CallEvent& event : logged.Log()) {
-    if (event.call == PlatformCall::ReadAt && event.file == gamedb::JournalFileName) {
-      read += event.requested;
+  const Bytes start{'P', 'L', 'J', 'R', 'N', 'L', '0', '2'};
+  for (const std::uintmax_t size : {std::uintmax_t{1} << 30, std::uintmax_t{3} << 30}) {
+    SCOPED_TRACE(size);
+    fixtures::WriteBytes(gamedb::JournalFileName, start);
+    fs::resize_file(gamedb::JournalFileName, size);  // sparse where it can be
+    FaultyFiles logged;
+    EXPECT_EQ(gamedb::RecoverInterruptedWrites(logged).outcome, RecoveryOutcome::NotOurJournal);
+    std::size_t read = 0;
+    for (const fixtures::CallEvent& event : logged.Log()) {
+      if (event.call == PlatformCall::ReadAt && event.file == gamedb::JournalFileName) {
+        read += event.requested;
+      }
     }
+    EXPECT_LE(read, start.size());
+    EXPECT_EQ(fs::file_size(gamedb::JournalFileName), size);
   }
-  EXPECT_LE(read, start.size());
-  EXPECT_EQ(fs::file_size(gamedb::JournalFileName), std::uintmax_t{1} << 30);
 }
 
 // A recovery that put the files back but cannot remove the journal says
