@@ -409,22 +409,18 @@ void JournaledAction::Commit() {
 
 namespace {
 
-// One of the game's files as recovery finds it: open, or why it is not.
-struct GameFile {
-  std::optional<DbFile> file;
-  std::optional<DbError> refusal;
-};
+// The game's files that open, in kGameFiles' order: whose they are and how
+// long, for what a journal beside them may be.
+using GameFiles = std::array<std::optional<DbFile>, kMaxFiles>;
 
-using GameFiles = std::array<GameFile, kMaxFiles>;
-
-// Each in kGameFiles' order.
 GameFiles OpenGameFiles(PlatformFiles& platform) {
   GameFiles found;
   for (std::size_t i = 0; i < kGameFiles.size(); ++i) {
     try {
-      found[i].file.emplace(OpenDbFile(kGameFiles[i], platform));
-    } catch (const DbError& error) {
-      found[i].refusal.emplace(error);
+      found[i].emplace(OpenDbFile(kGameFiles[i], platform));
+    } catch (const DbError&) {
+      // Not there or not usable: told, if a journal names it, when it is
+      // opened for that.
     }
   }
   return found;
@@ -438,9 +434,9 @@ bool IsTrusted(const FileOwner& journal, GameFiles& files, PlatformFiles& platfo
   if (journal.othersMayWrite) return false;
   if (journal.user == platform.RunningUser()) return true;
   bool ownsThem = false;
-  for (GameFile& game : files) {
-    if (!game.file) continue;
-    if (OwnerOf(*game.file).user != journal.user) return false;
+  for (std::optional<DbFile>& game : files) {
+    if (!game) continue;
+    if (OwnerOf(*game).user != journal.user) return false;
     ownsThem = true;
   }
   return ownsThem;
@@ -468,8 +464,8 @@ JournalStart StartOf(DbFile& journal) {
 // behind the range's header, and the parts around the ranges.
 std::int64_t LongestJournal(const GameFiles& files) {
   std::int64_t total = 0;
-  for (const GameFile& game : files) {
-    if (game.file) total += game.file->Length();
+  for (const std::optional<DbFile>& game : files) {
+    if (game) total += game->Length();
   }
   return kMaxFixedParts + total * (2 + kRangeHeaderSize);
 }
@@ -487,21 +483,26 @@ void RemoveDoneJournal(RecoveryReport& report, PlatformFiles& platform) {
   FlushGameFolder(platform);
 }
 
-// The files a journal of this version names, each the game's file now there
-// and as long as when the action read it; none, with the first other one
-// named in `changed`, when any is missing, another or of another length.
-// Throws the refusal of a file that is there but cannot be used.
-std::vector<DbFile*> FilesNamed(const std::vector<JournalFile>& named, GameFiles& games,
-                                std::string& changed) {
-  std::vector<DbFile*> files;
+// The files a journal of this version names, opened by the names it gives
+// (as the action found them), each as long as when the action read it; none,
+// with the first other one named in `changed`, when any is missing or of
+// another length. Throws the refusal of a file that cannot be used.
+std::vector<DbFile> FilesNamed(const std::vector<JournalFile>& named, PlatformFiles& platform,
+                               std::string& changed) {
+  std::vector<DbFile> files;
+  files.reserve(named.size());
   for (const JournalFile& file : named) {
-    GameFile& game = games[*GameFileIndex(file.name)];
-    if (!game.file && game.refusal->Kind() != DbErrorKind::Missing) throw *game.refusal;
-    if (!game.file || game.file->Name() != file.name || game.file->Length() != file.length) {
+    std::optional<DbFile> opened;
+    try {
+      opened.emplace(OpenDbFile(file.name, platform));
+    } catch (const DbError& error) {
+      if (error.Kind() != DbErrorKind::Missing) throw;
+    }
+    if (!opened || opened->Length() != file.length) {
       changed = file.name;
       return {};
     }
-    files.push_back(&*game.file);
+    files.push_back(std::move(*opened));
   }
   return files;
 }
@@ -510,11 +511,11 @@ std::vector<DbFile*> FilesNamed(const std::vector<JournalFile>& named, GameFiles
 // written, written, or a write torn between the two. The first file where a
 // range holds anything else is named in `changed`.
 bool RangesAreCurrent(std::span<const std::uint8_t> body, std::vector<JournalFile>& named,
-                      const std::vector<DbFile*>& files, std::string& changed) {
+                      std::vector<DbFile>& files, std::string& changed) {
   std::vector<std::uint8_t> held;
   (void)ReadJournalBody(body, named, [&](const JournalRange& range) {
     held.resize(range.oldBytes.size());
-    ReadWholeAt(*files[range.file], range.offset, held);
+    ReadWholeAt(files[range.file], range.offset, held);
     for (std::size_t i = 0; i < held.size(); ++i) {
       if (held[i] != range.oldBytes[i] && held[i] != range.newBytes[i]) {
         changed = named[range.file].name;
@@ -602,7 +603,7 @@ RecoveryReport RecoverInterruptedWrites(PlatformFiles& platform) {
     report.outcome = RecoveryOutcome::NotOurJournal;
     return report;
   }
-  const std::vector<DbFile*> files = FilesNamed(named, games, report.changedFile);
+  std::vector<DbFile> files = FilesNamed(named, platform, report.changedFile);
   if (files.empty() || !RangesAreCurrent(body, named, files, report.changedFile)) {
     report.outcome = RecoveryOutcome::FilesChanged;
     return report;
@@ -611,14 +612,14 @@ RecoveryReport RecoverInterruptedWrites(PlatformFiles& platform) {
   std::vector<std::uint8_t> held;
   (void)ReadJournalBody(body, named, [&](const JournalRange& range) {
     held.resize(range.oldBytes.size());
-    ReadWholeAt(*files[range.file], range.offset, held);
+    ReadWholeAt(files[range.file], range.offset, held);
     if (!std::ranges::equal(held, range.oldBytes)) {
-      WriteWholeAt(*files[range.file], range.offset, range.oldBytes);
+      WriteWholeAt(files[range.file], range.offset, range.oldBytes);
     }
     ++report.files[range.file].writesPutBack;
     return true;
   });
-  for (DbFile* file : files) CloseDbFile(*file);
+  for (DbFile& file : files) CloseDbFile(file);
   report.outcome = RecoveryOutcome::PutBack;
   RemoveDoneJournal(report, platform);
   return report;
