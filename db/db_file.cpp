@@ -23,7 +23,9 @@ std::string FolderNamed(const std::string& folder) {
   return fs::current_path(error).string();
 }
 
-const char* KindText(PathKind kind) {
+}  // namespace
+
+const char* PathKindText(PathKind kind) {
   switch (kind) {
     case PathKind::Missing:
       return "nothing";
@@ -45,6 +47,8 @@ const char* KindText(PathKind kind) {
   return "not a regular file";
 }
 
+namespace {
+
 std::string RefusalText(DbErrorKind kind, PathKind found) {
   switch (kind) {
     case DbErrorKind::Missing:
@@ -54,7 +58,7 @@ std::string RefusalText(DbErrorKind kind, PathKind found) {
     case DbErrorKind::NotRegular:
       // The platform's own text where it has one that says what was found.
       if (found == PathKind::Directory) return PlatformErrorText(EISDIR);
-      return std::string("not a regular file but ") + KindText(found);
+      return std::string("not a regular file but ") + PathKindText(found);
     case DbErrorKind::TooLarge:
       return "2 GiB or more, past what 32-bit positions reach";
     case DbErrorKind::Shortened:
@@ -288,6 +292,13 @@ LockState LockExclusive(DbFile& file) {
   const CallResult locked = Retrying([&] { return file.files_->LockExclusive(file.handle_); });
   if (locked.value < 0) throw DbError(file.name_, locked.error);
   return static_cast<LockState>(locked.value);
+}
+
+FileOwner OwnerOf(DbFile& file) {
+  FileOwner owner;
+  const CallResult asked = Retrying([&] { return file.files_->OwnerOf(file.handle_, owner); });
+  if (asked.value < 0) throw DbError(file.name_, asked.error, file.folder_);
+  return owner;
 }
 
 void CloseDbFile(DbFile& file) {

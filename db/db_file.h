@@ -67,6 +67,9 @@ class DbError : public std::runtime_error {
   PathKind found_;
 };
 
+// What stands under a name, in a few words: "a folder", "a FIFO (named pipe)".
+[[nodiscard]] const char* PathKindText(PathKind kind);
+
 // The largest length a database file may have: every byte's position fits
 // in 32 bits.
 inline constexpr std::int64_t MaxFileLength = std::int64_t{1} << 31;
@@ -102,6 +105,7 @@ class DbFile {
   friend void ReadWholeAt(DbFile&, std::int64_t, std::span<std::uint8_t>);
   friend void FlushDbFile(DbFile&);
   friend LockState LockExclusive(DbFile&);
+  friend FileOwner OwnerOf(DbFile&);
 
   PlatformFiles* files_;
   std::string name_;

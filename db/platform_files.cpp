@@ -4,6 +4,7 @@
 #include "platform_files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace gamedb {
 
@@ -35,7 +37,7 @@ class PosixFiles final : public PlatformFiles {
 
   CallResult Create(const std::string& path) override {
     errno = 0;
-    return Result(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
+    return Result(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
   }
 
   CallResult Size(int handle) override {
@@ -91,6 +93,18 @@ class PosixFiles final : public PlatformFiles {
     return {static_cast<std::int64_t>(KindOfMode(status.st_mode)), 0};
   }
 
+  CallResult OwnerOf(int handle, FileOwner& owner) override {
+    struct stat status {};
+    errno = 0;
+    if (::fstat(handle, &status) != 0) return Result(-1);
+    owner.user = static_cast<std::int64_t>(status.st_uid);
+    owner.userName = UserName(status.st_uid);
+    owner.othersMayWrite = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return {0, 0};
+  }
+
+  std::int64_t RunningUser() override { return static_cast<std::int64_t>(::geteuid()); }
+
   CallResult LockExclusive(int handle) override {
     // flock, not fcntl: its lock belongs to the open file, so a second handle
     // of the same process is refused too, and closing another handle of the
@@ -126,6 +140,17 @@ class PosixFiles final : public PlatformFiles {
  private:
   static FileIdentity IdentityOfStatus(const struct stat& status) {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  }
+
+  // The user's name in the user database, or the id as text when it has none.
+  static std::string UserName(uid_t user) {
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+      return found->pw_name;
+    }
+    return std::to_string(user);
   }
 
   static PathKind KindOfMode(mode_t mode) {

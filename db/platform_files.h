@@ -43,6 +43,13 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// Who owns a file, as OwnerOf tells it.
+struct FileOwner {
+  std::int64_t user = -1;       // the owner's user id
+  std::string userName;         // the owner's name; the id as text when it has none
+  bool othersMayWrite = false;  // anyone but the owner may write it (group or other write bits)
+};
+
 // What LockExclusive found.
 enum class LockState : std::int64_t {
   Locked,         // the lock is this handle's until it is closed
@@ -56,8 +63,8 @@ class PlatformFiles {
   // Opens an existing file for `access`. Never creates, never truncates, and
   // never follows a symbolic link in the last part of `path`.
   virtual CallResult Open(const std::string& path, Access access) = 0;
-  // Creates a new, empty file for reading and writing; fails with EEXIST when
-  // anything already bears the name.
+  // Creates a new, empty file for reading and writing, readable and writable
+  // by its owner only; fails with EEXIST when anything already bears the name.
   virtual CallResult Create(const std::string& path) = 0;
   // The length of an open regular file; fails with ESPIPE for any other kind.
   virtual CallResult Size(int handle) = 0;
@@ -74,6 +81,10 @@ class PlatformFiles {
   virtual CallResult FlushFolder(const std::string& path) = 0;
   // The PathKind of `path` as value; Missing is an answer, not a failure.
   virtual CallResult KindOf(const std::string& path) = 0;
+  // Who owns an open file, into `owner`.
+  virtual CallResult OwnerOf(int handle, FileOwner& owner) = 0;
+  // The user the program runs as, in the ids OwnerOf gives.
+  [[nodiscard]] virtual std::int64_t RunningUser() = 0;
   // Takes an exclusive advisory lock on the whole open file without waiting,
   // held until the handle is closed; the LockState as value. Every other
   // handle's attempt meanwhile answers HeldByAnother, whatever process made
@@ -118,6 +129,10 @@ class FolderFiles final : public PlatformFiles {
     return files_.FlushFolder(In(path));
   }
   CallResult KindOf(const std::string& path) override { return files_.KindOf(In(path)); }
+  CallResult OwnerOf(int handle, FileOwner& owner) override {
+    return files_.OwnerOf(handle, owner);
+  }
+  [[nodiscard]] std::int64_t RunningUser() override { return files_.RunningUser(); }
   CallResult LockExclusive(int handle) override { return files_.LockExclusive(handle); }
   CallResult IdentityOf(int handle, FileIdentity& identity) override {
     return files_.IdentityOf(handle, identity);

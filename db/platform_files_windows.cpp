@@ -214,6 +214,18 @@ class WindowsFiles final : public PlatformFiles {
     return {static_cast<std::int64_t>(PathKind::Regular), 0};
   }
 
+  // Windows has no owner and mode bits to check simply: who may write a file
+  // is its ACL, inherited from the folder. Every file is told as the running
+  // user's, written by no one else; the folder's ACL is what stands guard.
+  CallResult OwnerOf(int, FileOwner& owner) override {
+    owner.user = RunningUser();
+    owner.userName.clear();
+    owner.othersMayWrite = false;
+    return {0, 0};
+  }
+
+  std::int64_t RunningUser() override { return 0; }
+
   CallResult LockExclusive(int handle) override {
     // A lock of every byte there can be. Windows locks are mandatory: other
     // handles can neither read nor write the file meanwhile, which no one

@@ -73,6 +73,10 @@ class SpyFiles final : public gamedb::PlatformFiles {
     return real_.KindOf(path);
   }
   gamedb::CallResult LockExclusive(int handle) override { return real_.LockExclusive(handle); }
+  gamedb::CallResult OwnerOf(int handle, gamedb::FileOwner& owner) override {
+    return real_.OwnerOf(handle, owner);
+  }
+  std::int64_t RunningUser() override { return real_.RunningUser(); }
   gamedb::CallResult Size(int handle) override {
     calls.push_back("size");
     if (failing == "size") return {-1, failError};

@@ -341,6 +341,137 @@ TEST_P(StoppedPrograms, TellWhyEndNonZeroAndWriteNothing) {
   EXPECT_TRUE(Tree(data_) == before) << "a file changed";
 }
 
+// A journal found at start that is not ours or not current, or whose
+// recovery cannot remove it: each program tells it in its one box with what
+// to do, writes nothing from it, and goes on as far as it safely can:
+// Pelorin lists the countries, Repairer and Prepwell refuse to write while
+// the journal is there and end non-zero.
+enum class Hostile {
+  AnotherUsers,
+  GroupWritable,
+  FilesRestoredFromABackup,
+  HugeCrafted,
+  OtherVersion,
+  Fifo,
+  Folder,
+  Link,
+  CannotBeRemoved
+};
+constexpr const char* HostileNames[] = {"AnotherUsers", "GroupWritable", "FilesRestoredFromABackup",
+                                        "HugeCrafted",  "OtherVersion",  "Fifo",
+                                        "Folder",       "Link",          "CannotBeRemoved"};
+
+void PrintTo(Hostile hostile, std::ostream* out) { *out << HostileNames[static_cast<int>(hostile)]; }
+
+// chattr +i on the folder, and -i again at the end, whatever happened.
+class ImmutableFolder {
+ public:
+  explicit ImmutableFolder(const fs::path& folder) : folder_(folder) {}
+  ~ImmutableFolder() {
+    if (set_) (void)RunProcess(QStringLiteral("chattr"), Arguments("-i"), folder_);
+  }
+  [[nodiscard]] bool Set() {
+    const Ended chattr = RunProcess(QStringLiteral("chattr"), Arguments("+i"), folder_);
+    set_ = true;
+    return chattr.normalExit && chattr.status == 0;
+  }
+
+ private:
+  QStringList Arguments(const char* flag) const {
+    return {QString::fromLatin1(flag), QString::fromStdString(folder_.string())};
+  }
+  fs::path folder_;
+  bool set_ = false;
+};
+
+class HostileJournals : public ProgramRun,
+                        public ::testing::WithParamInterface<std::tuple<Program, Hostile>> {};
+
+TEST_P(HostileJournals, AreToldWithWhatToDoAndNeverApplied) {
+  const auto& [program, hostile] = GetParam();
+  const fs::path journal = data_ / gamedb::JournalFileName;
+  fixtures::LeaveInterruptedWrite(data_, gamedb::PlayerFile2, 0);
+  const Bytes whole = fixtures::ReadBytes(journal);
+  ImmutableFolder immutable(data_);
+  std::vector<std::string> told;
+  switch (hostile) {
+    case Hostile::AnotherUsers:
+      if (!fixtures::GiveToAnotherUser(journal)) GTEST_SKIP() << "chown needs root";
+      told = {"belongs to"};
+      break;
+    case Hostile::GroupWritable:
+      if (!fixtures::OwnerModeBits()) GTEST_SKIP() << "no mode bits here";
+      fs::permissions(journal, fs::perms::group_write, fs::perm_options::add);
+      told = {"may be written by other users too"};
+      break;
+    case Hostile::FilesRestoredFromABackup: {
+      Bytes restored = fixtures::ReadBytes(data_ / gamedb::PlayerFile2);
+      restored[632 + 1] ^= 0x20;
+      fixtures::WriteBytes(data_ / gamedb::PlayerFile2, restored);
+      told = {"the files have changed since (restored from a backup, for instance)"};
+      break;
+    }
+    case Hostile::HugeCrafted:
+      // Four times what the world's files could call for.
+      fs::resize_file(journal, std::uintmax_t{16} << 20);
+      told = {"does not come from these programs"};
+      break;
+    case Hostile::OtherVersion: {
+      Bytes other = whole;
+      other[7] = '1';
+      fixtures::WriteBytes(journal, other);
+      told = {"another version of these programs wrote"};
+      break;
+    }
+    case Hostile::Fifo:
+      fs::remove(journal);
+      if (!fixtures::MakeFifo(journal.string())) GTEST_SKIP() << "no FIFO in a folder here";
+      told = {"is not a file of these programs but a FIFO (named pipe)"};
+      break;
+    case Hostile::Folder:
+      fs::remove(journal);
+      fs::create_directory(journal);
+      told = {"is not a file of these programs but a folder"};
+      break;
+    case Hostile::Link:
+      fs::rename(journal, data_ / "kept-journal");
+      if (!fixtures::MakeSymbolicLink("kept-journal", journal)) GTEST_SKIP() << "no links here";
+      told = {"is not a file of these programs but a symbolic link"};
+      break;
+    case Hostile::CannotBeRemoved:
+      if (!immutable.Set()) GTEST_SKIP() << "chattr +i needs root and a filesystem such as ext4";
+      told = {"It has been undone", "In pldata2.db1, 1 record was put back.",
+              "The file pelorin-journal could not be removed from the folder " +
+                  fs::canonical(data_).string() + ": " + std::strerror(EPERM)};
+      break;
+  }
+  if (hostile != Hostile::CannotBeRemoved) {
+    told.push_back(hostile >= Hostile::Fifo
+                       ? "remove pelorin-journal from the folder " + fs::canonical(data_).string()
+                       : "remove the file pelorin-journal from the folder " +
+                             fs::canonical(data_).string());
+  }
+  const auto before = Tree(data_);
+  const Ended ended = Driver(program, data_);
+  EXPECT_TRUE(ended.normalExit) << "it crashed or hung\n" << ended.out << ended.err;
+  EXPECT_EQ(ended.out.find("Told Interrupted Change: "), 0u) << ended.out << ended.err;
+  for (const std::string& text : told) {
+    EXPECT_NE(ended.out.find(text), std::string::npos) << "expected \"" << text << "\" in:\n"
+                                                       << ended.out;
+  }
+  EXPECT_TRUE(fs::exists(fs::symlink_status(journal))) << "the journal is gone";
+  if (hostile != Hostile::CannotBeRemoved) {
+    EXPECT_TRUE(Tree(data_) == before) << "a file changed";
+  }
+  if (std::string_view(program.name) == "pelorin") {
+    EXPECT_EQ(ended.status, 0) << ended.out << ended.err;
+    EXPECT_NE(ended.out.find(program.doneText), std::string::npos) << ended.out << ended.err;
+  } else {
+    EXPECT_NE(ended.status, 0) << ended.out << ended.err;
+    EXPECT_EQ(ended.out.find(program.doneText), std::string::npos) << ended.out;
+  }
+}
+
 std::string ProgramName(const ::testing::TestParamInfo<Program>& param) { return param.param.name; }
 
 std::string CaseName(const ::testing::TestParamInfo<UnwritableFiles::ParamType>& param) {
@@ -364,5 +495,16 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Obstacle::Immutable, Obstacle::FolderNamedLikeTheFile,
                                          Obstacle::ReadOnlyBindMount, Obstacle::ImmutableFolder)),
     CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Programs, HostileJournals,
+    ::testing::Combine(::testing::ValuesIn(Programs),
+                       ::testing::Values(Hostile::AnotherUsers, Hostile::GroupWritable,
+                                         Hostile::FilesRestoredFromABackup, Hostile::HugeCrafted,
+                                         Hostile::OtherVersion, Hostile::Fifo, Hostile::Folder,
+                                         Hostile::Link, Hostile::CannotBeRemoved)),
+    [](const ::testing::TestParamInfo<HostileJournals::ParamType>& param) {
+      return std::string(std::get<0>(param.param).name) + "_" +
+             HostileNames[static_cast<int>(std::get<1>(param.param))];
+    });
 
 }  // namespace

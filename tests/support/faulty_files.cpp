@@ -25,6 +25,8 @@ const char* CallName(PlatformCall call) {
       return "IdentityOf";
     case PlatformCall::FolderIdentity:
       return "FolderIdentity";
+    case PlatformCall::OwnerOf:
+      return "OwnerOf";
     case PlatformCall::Size:
       return "Size";
     case PlatformCall::ReadAt:
@@ -252,6 +254,10 @@ gamedb::CallResult FaultyFiles::FolderIdentity(const std::string& path,
                                                gamedb::FileIdentity& identity) {
   return PathCall(PlatformCall::FolderIdentity, path,
                   [&] { return real_.FolderIdentity(path, identity); });
+}
+
+gamedb::CallResult FaultyFiles::OwnerOf(int handle, gamedb::FileOwner& owner) {
+  return HandleCall(PlatformCall::OwnerOf, handle, [&] { return real_.OwnerOf(handle, owner); });
 }
 
 gamedb::CallResult FaultyFiles::Close(int handle) {

@@ -61,7 +61,8 @@ enum class PlatformCall {
   KindOf,
   LockExclusive,
   IdentityOf,
-  FolderIdentity
+  FolderIdentity,
+  OwnerOf
 };
 [[nodiscard]] const char* CallName(PlatformCall call);
 
@@ -119,6 +120,8 @@ class FaultyFiles final : public gamedb::PlatformFiles {
   gamedb::CallResult IdentityOf(int handle, gamedb::FileIdentity& identity) override;
   gamedb::CallResult FolderIdentity(const std::string& path,
                                     gamedb::FileIdentity& identity) override;
+  gamedb::CallResult OwnerOf(int handle, gamedb::FileOwner& owner) override;
+  std::int64_t RunningUser() override { return real_.RunningUser(); }
 
   // The calls counted so far (a clean run's total is the last failure point
   // worth trying).
