@@ -86,10 +86,11 @@ std::wstring WidePath(const std::string& utf8) {
 
 // Other programs (the game, an editor) may read, write, rename or delete a
 // file while it is open, as on POSIX.
-HANDLE OpenHandle(const std::string& path, DWORD disposition, DWORD flags) {
-  return ::CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+HANDLE OpenHandle(const std::string& path, Access access, DWORD disposition, DWORD flags) {
+  const DWORD rights = access == Access::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+  return ::CreateFileW(WidePath(path).c_str(), rights,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL | flags, nullptr);
 }
 
 // The reparse tag of what an open handle names itself, 0 for none. A file
@@ -114,14 +115,27 @@ bool ReparseTagOf(HANDLE handle, DWORD& tag) {
   return true;
 }
 
-// Whether two handles lead to one file: the same volume, the same file index.
+// Which file an open handle leads to: its volume's serial number and its
+// index there.
+bool IdentityOfHandle(HANDLE handle, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(handle, &info)) return false;
+  identity = {info.dwVolumeSerialNumber,
+              (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  return true;
+}
+
 bool SameFile(HANDLE a, HANDLE b) {
-  BY_HANDLE_FILE_INFORMATION first{};
-  BY_HANDLE_FILE_INFORMATION second{};
-  return ::GetFileInformationByHandle(a, &first) && ::GetFileInformationByHandle(b, &second) &&
-         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-         first.nFileIndexHigh == second.nFileIndexHigh &&
-         first.nFileIndexLow == second.nFileIndexLow;
+  FileIdentity first;
+  FileIdentity second;
+  return IdentityOfHandle(a, first) && IdentityOfHandle(b, second) && first == second;
+}
+
+// Whether anything bears the name, even a file whose deletion is pending.
+bool NameIsTaken(const std::string& path) {
+  if (::GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  const DWORD error = ::GetLastError();
+  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }
 
 // A symbolic link or a junction: a name that stands for another. Other
@@ -130,10 +144,10 @@ bool IsLink(DWORD tag) { return tag != 0 && IsReparseTagNameSurrogate(tag); }
 
 class WindowsFiles final : public PlatformFiles {
  public:
-  CallResult Open(const std::string& path) override {
+  CallResult Open(const std::string& path, Access access) override {
     // The reparse point itself, not what it leads to, so that a link is
     // refused as O_NOFOLLOW refuses it on POSIX.
-    const HANDLE handle = OpenHandle(path, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
+    const HANDLE handle = OpenHandle(path, access, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
     if (handle == INVALID_HANDLE_VALUE) return Failed();
     DWORD tag = 0;
     if (!ReparseTagOf(handle, tag)) {
@@ -151,7 +165,7 @@ class WindowsFiles final : public PlatformFiles {
     // as its sparse stub), so it is opened again without the flag. The name
     // may have been replaced meanwhile, by a link among others: the second
     // handle is kept only when it leads to the file the first one holds.
-    const HANDLE data = OpenHandle(path, OPEN_EXISTING, 0);
+    const HANDLE data = OpenHandle(path, access, OPEN_EXISTING, 0);
     if (data == INVALID_HANDLE_VALUE) {
       const CallResult failed = Failed();
       (void)::CloseHandle(handle);
@@ -170,12 +184,16 @@ class WindowsFiles final : public PlatformFiles {
     // Windows cannot flush a folder (FlushFolder), so the new file is made
     // durable through its own handle: written through, its creation, its
     // data and, with Flush, its length reach the disk with the file.
-    const HANDLE handle =
-        OpenHandle(path, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_WRITE_THROUGH);
+    const HANDLE handle = OpenHandle(path, Access::ReadWrite, CREATE_NEW,
+                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_WRITE_THROUGH);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();
       // The seam's own answer, which the layer tests for.
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return {-1, EEXIST};
+      // A file another program deletes keeps its name until its last handle
+      // closes, and creating one of that name meanwhile is access denied: the
+      // name is taken, as on POSIX, not a folder the user may not write.
+      if (error == ERROR_ACCESS_DENIED && NameIsTaken(path)) return {-1, EEXIST};
       return {-1, -static_cast<int>(error)};
     }
     return Opened(handle);
@@ -261,6 +279,18 @@ class WindowsFiles final : public PlatformFiles {
     return {static_cast<std::int64_t>(PathKind::Regular), 0};
   }
 
+  // Windows has no owner and mode bits to check simply: who may write a file
+  // is its ACL, inherited from the folder. Every file is told as the running
+  // user's, written by no one else; the folder's ACL is what stands guard.
+  CallResult OwnerOf(int, FileOwner& owner) override {
+    owner.user = RunningUser();
+    owner.userName.clear();
+    owner.othersMayWrite = false;
+    return {0, 0};
+  }
+
+  std::int64_t RunningUser() override { return 0; }
+
   CallResult LockExclusive(int handle) override {
     // A lock of every byte there can be. Windows locks are mandatory: other
     // handles can neither read nor write the file meanwhile, which no one
@@ -282,6 +312,24 @@ class WindowsFiles final : public PlatformFiles {
     }
     const bool unlinked = info.DeletePending || info.NumberOfLinks == 0;
     return {static_cast<std::int64_t>(unlinked ? LockState::Unlinked : LockState::Locked), 0};
+  }
+
+  CallResult IdentityOf(int handle, FileIdentity& identity) override {
+    if (!IdentityOfHandle(ToHandle(handle), identity)) return Failed();
+    return {0, 0};
+  }
+
+  CallResult FolderIdentity(const std::string& path, FileIdentity& identity) override {
+    // A folder opens only with backup semantics; no access is asked of it.
+    const HANDLE folder =
+        ::CreateFileW(WidePath(path).c_str(), 0,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return Failed();
+    const CallResult known =
+        IdentityOf(static_cast<int>(reinterpret_cast<std::intptr_t>(folder)), identity);
+    (void)::CloseHandle(folder);
+    return known;
   }
 };
 
@@ -338,6 +386,14 @@ std::string PlatformErrorText(int error) {
   // for one; the others have no system message of their own.
   if (error == ENOENT) return SystemMessage(ERROR_FILE_NOT_FOUND);
   return std::strerror(error);
+}
+
+bool IsAccessRefusal(int error) {
+  // A file with the read-only attribute, or one the user may not write,
+  // answers access denied; a write-protected medium its own code.
+  return error == -static_cast<int>(ERROR_ACCESS_DENIED) ||
+         error == -static_cast<int>(ERROR_WRITE_PROTECT) ||
+         error == -static_cast<int>(ERROR_FILE_READ_ONLY) || error == EACCES;
 }
 
 }  // namespace gamedb
