@@ -42,7 +42,8 @@ AboutBox* PelorinApp::About() const { return about_; }
 TradeWindow* PelorinApp::Trade() const { return trade_; }
 TeamWindow* PelorinApp::Team() const { return team_; }
 
-void PelorinApp::Start() {
+void PelorinApp::Start(StartFolder startedIn) {
+  startedIn_ = startedIn;
   // The installed icon, for every window of the program.
   QApplication::setWindowIcon(PelorinIcon());
   splash_ = new SplashWindow(*this);

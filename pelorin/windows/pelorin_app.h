@@ -9,6 +9,7 @@
 
 #include "app_state.h"
 #include "dialogs.h"
+#include "game_folder.h"
 #include "gamedb.h"
 
 namespace pelorin {
@@ -29,8 +30,13 @@ class PelorinApp : public QObject {
   [[nodiscard]] desk::Dialogs& Dialogs() { return dialogs_; }
 
   // Start-up: the splash is created first; it creates the main menu and the
-  // About box hidden, then shows itself until clicked.
-  void Start();
+  // About box hidden, then shows itself until clicked. `startedIn` says
+  // whether the folder is the remembered one (ChooseStartFolder).
+  void Start(StartFolder startedIn = StartFolder::AsStarted);
+  // Which folder the current one is, for the status line: the remembered
+  // one until Set Path makes another current.
+  [[nodiscard]] StartFolder StartedIn() const { return startedIn_; }
+  void SetStartedIn(StartFolder startedIn) { startedIn_ = startedIn; }
 
   // Defined out of line: the window classes are only declared here.
   [[nodiscard]] SplashWindow* Splash() const;
@@ -92,6 +98,7 @@ class PelorinApp : public QObject {
   // Closed windows waiting for their deleteLater; deleted with the app if
   // the event loop never came back for them.
   std::vector<QPointer<QWidget>> discarded_;
+  StartFolder startedIn_ = StartFolder::AsStarted;
   bool quitting_ = false;
 };
 

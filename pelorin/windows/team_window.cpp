@@ -144,6 +144,7 @@ void TeamWindow::CreateControls() {
   page->addLayout(columns, 1);
 
   resize(desk::Twips(5430), desk::Twips(4710));
+  desk::FitToScreen(this);
 }
 
 QGroupBox* TeamWindow::CreateTeamFrame() {
@@ -493,10 +494,15 @@ void TeamWindow::EditName(NameField which, desk::Label* label) {
   if (!currentPlayer_) return;
   const NameEditRule& rule = EditRuleOf(which);
   QPointer<TeamWindow> self(this);
-  const QString answer = app_.Dialogs().AskText(
-      this, QString::fromLatin1(rule.prompt.data(), static_cast<qsizetype>(rule.prompt.size())),
-      QString::fromLatin1(rule.title.data(), static_cast<qsizetype>(rule.title.size())),
-      desk::Shown(currentPlayer_->record.Raw(rule.field)));
+  // A cancelled box is an empty answer, which drops the edit.
+  const QString answer =
+      app_.Dialogs()
+          .AskText(this,
+                   QString::fromLatin1(rule.prompt.data(),
+                                       static_cast<qsizetype>(rule.prompt.size())),
+                   QString::fromLatin1(rule.title.data(), static_cast<qsizetype>(rule.title.size())),
+                   desk::Shown(currentPlayer_->record.Raw(rule.field)))
+          .value_or(QString());
   if (!desk::StillOpen(self)) return;
 
   const std::optional<std::string> text = desk::ToCp1252(answer);

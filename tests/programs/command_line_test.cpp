@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The three programs as their users start them from a shell: --help and
-// --version answer and end, anything else is refused with a non-zero status,
-// and none of them opens a window or a data file on the way.
+// --version answer and end, with no display to open too; Pelorin takes a
+// folder to start in; anything else is refused with a non-zero status, and
+// none of them opens a window or a data file on the way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "fixtures.h"
 #include "run_process.h"
@@ -18,24 +21,34 @@ using programs_test::RunProcess;
 struct Program {
   const char* name;
   const char* path;
+  bool takesFolder;
 };
 
 constexpr Program Programs[] = {
-    {"Pelorin", PELORIN_PROGRAM},
-    {"Repairer", REPAIRER_PROGRAM},
-    {"Prepwell", PREPWELL_PROGRAM},
+    {"Pelorin", PELORIN_PROGRAM, true},
+    {"Repairer", REPAIRER_PROGRAM, false},
+    {"Prepwell", PREPWELL_PROGRAM, false},
 };
+
+// No display to connect to: a platform that cannot start (xcb with no X
+// server on Linux, none of that name on Windows).
+void WithoutDisplay(QProcessEnvironment& environment) {
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+}
 
 class CommandLine : public ::testing::TestWithParam<Program> {
  protected:
-  Ended Run(const QStringList& arguments) {
-    return RunProcess(QString::fromLatin1(GetParam().path), arguments, folder.Path());
+  Ended Run(const QStringList& arguments,
+            const std::function<void(QProcessEnvironment&)>& adjust = {}) {
+    return RunProcess(QString::fromLatin1(GetParam().path), arguments, folder.Path(), adjust);
   }
   fixtures::TempFolder folder;
 };
 
-TEST_P(CommandLine, HelpAndVersionAnswerAndEnd) {
-  const Ended help = Run({QStringLiteral("--help")});
+TEST_P(CommandLine, HelpAndVersionAnswerAndEndWithoutADisplay) {
+  const Ended help = Run({QStringLiteral("--help")}, WithoutDisplay);
   ASSERT_TRUE(help.normalExit) << help.err;
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: "), std::string::npos) << help.out;
@@ -43,8 +56,9 @@ TEST_P(CommandLine, HelpAndVersionAnswerAndEnd) {
       << help.out;
   EXPECT_NE(help.out.find("--version  Print the version and exit."), std::string::npos)
       << help.out;
+  EXPECT_EQ(help.out.find("[FOLDER]") != std::string::npos, GetParam().takesFolder) << help.out;
 
-  const Ended version = Run({QStringLiteral("--version")});
+  const Ended version = Run({QStringLiteral("--version")}, WithoutDisplay);
   ASSERT_TRUE(version.normalExit) << version.err;
   EXPECT_EQ(version.status, 0);
   // A console line ends in CR LF on Windows.
@@ -60,13 +74,22 @@ TEST_P(CommandLine, AnythingElseIsRefusedWithANonZeroStatus) {
     QStringList arguments;
     std::string error;
   };
-  for (const Case& refused : {
-           Case{{QStringLiteral("--frobnicate")}, "Unknown option 'frobnicate'."},
-           Case{{QStringLiteral("-v")}, "Unknown option 'v'."},
-           Case{{QStringLiteral("C:\\GARVO")}, "Unexpected argument 'C:\\GARVO'."},
-           Case{{QStringLiteral("--version"), QStringLiteral("extra")},
-                "Unexpected argument 'extra'."},
-       }) {
+  std::vector<Case> cases = {
+      {{QStringLiteral("--frobnicate")}, "Unknown option 'frobnicate'."},
+      {{QStringLiteral("-v")}, "Unknown option 'v'."},
+      {{QStringLiteral("--help"), QStringLiteral("--frobnicate")}, "Unknown option 'frobnicate'."},
+  };
+  if (GetParam().takesFolder) {
+    cases.push_back({{QStringLiteral("no-such-folder")},
+                     "The folder no-such-folder does not exist."});
+    cases.push_back({{QStringLiteral("--version"), QStringLiteral("a"), QStringLiteral("b")},
+                     "Unexpected argument 'b'."});
+  } else {
+    cases.push_back({{QStringLiteral("C:\\GARVO")}, "Unexpected argument 'C:\\GARVO'."});
+    cases.push_back({{QStringLiteral("--version"), QStringLiteral("extra")},
+                     "Unexpected argument 'extra'."});
+  }
+  for (const Case& refused : cases) {
     SCOPED_TRACE(refused.arguments.join(' ').toStdString());
     const Ended ended = Run(refused.arguments);
     ASSERT_TRUE(ended.normalExit) << ended.err;

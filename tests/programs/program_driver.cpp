@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "desk.h"
@@ -44,14 +45,23 @@ void Print(const QString& line) {
 // Boxes that answer as a cancelled box would and print every text shown.
 class PrintingDialogs : public desk::Dialogs {
  public:
-  QString AskText(QWidget*, const QString& prompt, const QString& title, const QString&) override {
+  std::optional<QString> AskText(QWidget*, const QString& prompt, const QString& title,
+                                 const QString&) override {
     Print(QStringLiteral("Asked %1: %2").arg(title, prompt));
-    return {};
+    return std::nullopt;
+  }
+  std::optional<QString> ChooseFolder(QWidget*, const QString& title, const QString&) override {
+    Print(QStringLiteral("Asked %1").arg(title));
+    return std::nullopt;
   }
   void Tell(QWidget*, const QString& text, const QString& title, desk::MessageIcon) override {
     Print(QStringLiteral("Told %1: %2").arg(title, text));
   }
   desk::Answer AskYesNoCancel(QWidget*, const QString& text, const QString& title) override {
+    Print(QStringLiteral("Asked %1: %2").arg(title, text));
+    return desk::Answer::Cancel;
+  }
+  desk::Answer AskSaveDiscardCancel(QWidget*, const QString& text, const QString& title) override {
     Print(QStringLiteral("Asked %1: %2").arg(title, text));
     return desk::Answer::Cancel;
   }

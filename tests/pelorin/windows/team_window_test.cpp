@@ -441,7 +441,7 @@ TEST_F(TeamWindowTest, LastNameAndCapsReachExactlyThatRecord) {
   EXPECT_EQ(File("pldata1.db1"), after);
 
   // A later edit is pre-filled with what the file now holds.
-  dialogs.AnswerText(QString());
+  dialogs.CancelText();
   QTest::mouseDClick(Child<QLabel>(window, "lblLastName"), Qt::LeftButton);
   EXPECT_EQ(dialogs.Calls().back().preset, QString::fromUtf8("Bjørkman"));
 }
