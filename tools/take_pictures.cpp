@@ -226,7 +226,7 @@ void PicturePelorin(const Camera& camera, RefusingDialogs& dialogs) {
 
   app.ShowAbout();
   camera.Take(app.About(), "about-box");
-  app.Quit();
+  (void)app.Quit();
 }
 
 void PictureOneButtonPrograms(const Camera& camera, RefusingDialogs& dialogs) {

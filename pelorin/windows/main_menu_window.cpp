@@ -251,8 +251,11 @@ void MainMenuWindow::FindPlayer() {
 }
 
 void MainMenuWindow::closeEvent(QCloseEvent* event) {
-  event->accept();
-  app_.Quit();
+  if (app_.Quit()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 }  // namespace pelorin

@@ -119,8 +119,10 @@ void PelorinApp::PlayerWritten(const gamedb::PlayerRef& written) {
   if (trade_) trade_->FollowWrittenPlayer(written);
 }
 
-void PelorinApp::Quit() {
-  if (quitting_) return;
+bool PelorinApp::Quit() {
+  if (quitting_) return true;
+  // An edit not yet written is saved or dropped first; Cancel goes on working.
+  if (team_ && !team_->ResolvePendingEdit()) return false;
   quitting_ = true;
   if (mainMenu_) mainMenu_->MarkClosing();
   // Everything goes from the screen at once; operations paused in a yield
@@ -132,6 +134,7 @@ void PelorinApp::Quit() {
     if (window) window->hide();
   }
   QCoreApplication::quit();
+  return true;
 }
 
 bool PelorinApp::eventFilter(QObject* watched, QEvent* event) {
@@ -141,6 +144,12 @@ bool PelorinApp::eventFilter(QObject* watched, QEvent* event) {
     ShowMainMenu();
     CloseTradeWindow();
   } else if (team_ && watched == team_.data()) {
+    // An edit not yet written is saved, dropped, or keeps the window open.
+    if (!team_->ResolvePendingEdit()) {
+      event->ignore();
+      return true;
+    }
+    if (!team_) return true;
     // As Back to Trade Menu when it came from the trade window.
     if (trade_ && !trade_->isVisible()) ShowTradeWindow();
     CloseTeamWindow();

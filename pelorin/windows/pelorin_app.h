@@ -69,8 +69,9 @@ class PelorinApp : public QObject {
 
   // Quit: every window goes at once and the event loop ends. An operation
   // paused in a yield stops when it sees its window's IsClosing, which Quit
-  // sets on every window that runs one.
-  void Quit();
+  // sets on every window that runs one. An edit pending in the team window
+  // is asked about first; false when the user chose to go on working.
+  bool Quit();
   [[nodiscard]] bool IsQuitting() const { return quitting_; }
 
  protected:

@@ -115,7 +115,7 @@ int RunPelorin(desk::Dialogs& dialogs) {
     QStringList listed;
     for (int row = 0; row < countries->count(); ++row) listed << countries->EntryText(row);
     Print(QStringLiteral("Listed: ") + listed.join(QStringLiteral(", ")));
-    pelorin.Quit();
+    (void)pelorin.Quit();
   });
   return QCoreApplication::exec();
 }
