@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "faulty_files.h"
 #include "fixtures.h"
 #include "run_process.h"
 
@@ -100,6 +101,33 @@ TEST_P(CommandLine, AnythingElseIsRefusedWithANonZeroStatus) {
         << ended.err;
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
+// Pelorin FOLDER starts in that folder: what an interrupted write left there
+// is put back before the first window (here the box that says so, at which
+// the program ends), and nothing else is made in it.
+TEST(PelorinCommandLine, AFolderGivenIsWhereItStarts) {
+  fixtures::TempFolder start;
+  const std::filesystem::path game = start.Path() / "game folder";
+  std::filesystem::create_directory(game);
+  fixtures::WritePlayerFile(game / gamedb::PlayerFile1, {fixtures::Player("Ian", "Rush", "Leeds")});
+  const fixtures::Bytes before = fixtures::ReadBytes(game / gamedb::PlayerFile1);
+  fixtures::LeaveInterruptedWrite(game, gamedb::PlayerFile1, 0);
+  ASSERT_NE(fixtures::ReadBytes(game / gamedb::PlayerFile1), before);
+
+  const Ended ended = RunProcess(QString::fromLatin1(PELORIN_PROGRAM),
+                                 {QString::fromStdWString(game.wstring())}, start.Path(),
+                                 [](QProcessEnvironment& environment) {
+                                   environment.insert(QStringLiteral("PELORIN_EXIT_AT_FIRST_WINDOW"),
+                                                      QStringLiteral("1"));
+                                 });
+  ASSERT_TRUE(ended.normalExit) << ended.err;
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(fixtures::ReadBytes(game / gamedb::PlayerFile1), before);
+  EXPECT_FALSE(std::filesystem::exists(game / gamedb::JournalFileName));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(start.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 std::string ProgramName(const ::testing::TestParamInfo<Program>& program) {
