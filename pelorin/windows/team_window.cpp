@@ -372,9 +372,10 @@ bool TeamWindow::ResolvePendingEdit() {
 }
 
 void TeamWindow::SelectTeam(const QString& shownName, std::optional<gamedb::Position> listedAt) {
+  const QPointer<TeamWindow> self(this);
   if (!ResolvePendingEdit()) {
     // Kept: the team box shows the team the roster is of.
-    if (!desk::StillOpen(QPointer<TeamWindow>(this))) return;
+    if (!desk::StillOpen(self)) return;
     teamBox_->setCurrentIndex(shownTeamIndex_);
     teamBox_->setEditText(shownTeamText_);
     return;
@@ -394,7 +395,6 @@ void TeamWindow::SelectTeam(const QString& shownName, std::optional<gamedb::Posi
   // Everything is read in the folder the team list came from.
   gamedb::FolderFiles inFolder(folder_);
   std::optional<gamedb::TeamRecord> team;
-  QPointer<TeamWindow> self(this);
   (void)RunTellingRefusedFile(this, app_.Dialogs(), [&] {
     if (listedAt) {
       team = ReadTeamRecordAt(*listedAt, inFolder);
@@ -482,8 +482,9 @@ void TeamWindow::BackToMainMenu() {
 // ---- Player view ----
 
 void TeamWindow::LookUpPlayer(int row) {
+  const QPointer<TeamWindow> self(this);
   if (!ResolvePendingEdit()) {
-    if (desk::StillOpen(QPointer<TeamWindow>(this))) ChooseCurrentPlayerLine();
+    if (desk::StillOpen(self)) ChooseCurrentPlayerLine();
     return;
   }
   pendingEdits_.Drop();
@@ -495,7 +496,6 @@ void TeamWindow::LookUpPlayer(int row) {
   // The record is read where the line was listed from, and shown only while
   // it still holds the player the line names.
   std::optional<gamedb::PlayerRef> player;
-  QPointer<TeamWindow> self(this);
   const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
     player = RereadListedPlayer(roster_[static_cast<std::size_t>(row)]);
   });
