@@ -55,14 +55,20 @@ root=$work/root
 
 # The programs, hardened as a distribution builds them: position-independent,
 # full RELRO with immediate binding, a stack protector, and without the
-# compiler's .comment section.
+# compiler's .comment section. A sanitizer build is not hardened: its
+# package is checked for everything else.
+hardened=yes
+if grep -q '^PELORIN_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2> /dev/null; then
+  hardened=no
+  echo "SKIPPED: the hardening, in a sanitizer build"
+fi
 for program in Pelorin Repairer Prepwell; do
   binary=$root/usr/bin/$program
   if [ ! -x "$binary" ]; then
     fail "usr/bin/$program is missing or not executable"
     continue
   fi
-  if command -v readelf > /dev/null; then
+  if [ "$hardened" = yes ] && command -v readelf > /dev/null; then
     # Read whole first: grep -q would end the pipe early under pipefail.
     elf=$(readelf -h -l -d -S --dyn-syms -W "$binary")
     grep -q 'Type:.*DYN' <<< "$elf" || fail "$program is not position-independent"
@@ -179,7 +185,8 @@ if command -v lintian > /dev/null; then
     cat "$work/lintian.log" >&2
     fail "lintian finds errors in the package"
   fi
-  if grep -E ' (hardening-[a-z-]+|binary-has-unneeded-section)' "$work/lintian.log" >&2; then
+  if [ "$hardened" = yes ] &&
+    grep -E ' (hardening-[a-z-]+|binary-has-unneeded-section)' "$work/lintian.log" >&2; then
     fail "lintian finds the programs built without a distribution's hardening"
   fi
 else
