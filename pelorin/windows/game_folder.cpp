@@ -27,7 +27,12 @@ QString RememberedGameFolder() { return UserSettings().value(kGameFolderKey).toS
 
 void RememberGameFolder(const QString& folder) {
   QSettings settings = UserSettings();
-  settings.setValue(kGameFolderKey, QDir(folder).absolutePath());
+  const QString absolute = QDir(folder).absolutePath();
+  // Written only when it changes: writing the file (a lock, a new copy, a
+  // flush) costs a start in the game folder some milliseconds.
+  if (settings.value(kGameFolderKey).toString() != absolute) {
+    settings.setValue(kGameFolderKey, absolute);
+  }
 }
 
 void ForgetGameFolder() {

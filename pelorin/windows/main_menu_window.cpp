@@ -33,7 +33,6 @@ MainMenuWindow::MainMenuWindow(PelorinApp& app) : app_(app) {
   CreateMenus();
   ConnectEvents();
   resize(desk::Twips(8400), desk::Twips(5700));
-  desk::FitToScreen(this);
 }
 
 void MainMenuWindow::CreateControls() {

@@ -17,6 +17,10 @@ namespace pelorin {
 namespace {
 
 void ShowInFront(QWidget* window) {
+  // Fitted to the screen when it first shows, not when it is made: the main
+  // menu is made hidden before the splash, and laying it out then would
+  // delay the first window.
+  if (!window->isVisible()) desk::FitToScreen(window);
   window->show();
   window->raise();
   window->activateWindow();

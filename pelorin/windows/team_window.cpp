@@ -149,7 +149,6 @@ void TeamWindow::CreateControls() {
   page->addLayout(columns, 1);
 
   resize(desk::Twips(5430), desk::Twips(4710));
-  desk::FitToScreen(this);
 }
 
 QGroupBox* TeamWindow::CreateTeamFrame() {

@@ -116,7 +116,6 @@ void TradeWindow::CreateControls() {
   toClubList_->setMinimumWidth(desk::Twips(3000));
   playerList_->setMinimumWidth(desk::Twips(3600));
   resize(desk::Twips(11000), desk::Twips(7200));
-  desk::FitToScreen(this);
 }
 
 void TradeWindow::CreateMenus() {
@@ -164,6 +163,7 @@ void TradeWindow::Load() {
   state.prefixLength = CountryPrefixRule(state.fromCountry);
   folder_ = WorkingFolder(state);
   const QPointer<TradeWindow> self(this);
+  desk::FitToScreen(this);
   show();
   if (!desk::YieldStillOpen(self)) return;
 
