@@ -161,7 +161,8 @@ void MainMenuWindow::UseGameFolder(const QString& folder) {
   RememberGameFolder(QDir::currentPath());
   app_.SetStartedIn(StartFolder::AsStarted);
   ShowGameFolder();
-  desk::RecoverAndTell(app_.Dialogs(), this);
+  // Whatever the recovery meets, Pelorin goes on.
+  desk::RecoverAndTellGoingOn(app_.Dialogs(), this);
 }
 
 void MainMenuWindow::LoadCountries() {
