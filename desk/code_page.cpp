@@ -62,6 +62,4 @@ QString FromLayerText(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-std::string ToLayerText(const QString& text) { return text.toUtf8().toStdString(); }
-
 }  // namespace desk

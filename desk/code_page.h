@@ -28,6 +28,5 @@ namespace desk {
 // (file and folder names, the platform's error texts) is UTF-8 on every
 // platform, whatever the system's own 8-bit code page.
 [[nodiscard]] QString FromLayerText(std::string_view utf8);
-[[nodiscard]] std::string ToLayerText(const QString& text);
 
 }  // namespace desk

@@ -14,6 +14,18 @@
 
 namespace pelorin {
 
+namespace {
+
+void ShowInFront(QWidget* window) {
+  // Fitted to the screen when it first shows, not when it is made: the main
+  // menu is made hidden before the splash, and laying it out then would
+  // delay the first window.
+  if (!window->isVisible()) desk::FitToScreen(window);
+  desk::ShowActive(window);
+}
+
+}  // namespace
+
 PelorinApp::PelorinApp(desk::Dialogs& dialogs) : dialogs_(dialogs) {}
 
 PelorinApp::~PelorinApp() {
@@ -32,7 +44,8 @@ AboutBox* PelorinApp::About() const { return about_; }
 TradeWindow* PelorinApp::Trade() const { return trade_; }
 TeamWindow* PelorinApp::Team() const { return team_; }
 
-void PelorinApp::Start() {
+void PelorinApp::Start(StartFolder startedIn) {
+  startedIn_ = startedIn;
   // The installed icon, for every window of the program.
   QApplication::setWindowIcon(PelorinIcon());
   splash_ = new SplashWindow(*this);
@@ -53,7 +66,7 @@ void PelorinApp::SplashClicked() {
 }
 
 void PelorinApp::ShowMainMenu() {
-  if (mainMenu_) desk::ShowActive(mainMenu_);
+  if (mainMenu_) ShowInFront(mainMenu_);
 }
 
 void PelorinApp::ShowAbout() {
@@ -73,7 +86,7 @@ void PelorinApp::ShowTradeWindow() {
     LoadTradeWindow();
     return;
   }
-  desk::ShowActive(trade_);
+  ShowInFront(trade_);
 }
 
 void PelorinApp::ShowTeamWindow() {
@@ -87,7 +100,7 @@ void PelorinApp::ShowTeamWindow() {
     // before it was ever shown.
     if (!team || team != team_ || quitting_) return;
   }
-  desk::ShowActive(team_);
+  ShowInFront(team_);
 }
 
 template <class Window>
@@ -108,8 +121,10 @@ void PelorinApp::PlayerWritten(const gamedb::PlayerRef& written) {
   if (trade_) trade_->FollowWrittenPlayer(written);
 }
 
-void PelorinApp::Quit() {
-  if (quitting_) return;
+bool PelorinApp::Quit() {
+  if (quitting_) return true;
+  // An edit not yet written is saved or dropped first; Cancel goes on working.
+  if (team_ && !team_->ResolvePendingEdit()) return false;
   quitting_ = true;
   if (mainMenu_) mainMenu_->MarkClosing();
   // Everything goes from the screen at once; operations paused in a yield
@@ -121,6 +136,7 @@ void PelorinApp::Quit() {
     if (window) window->hide();
   }
   QCoreApplication::quit();
+  return true;
 }
 
 bool PelorinApp::eventFilter(QObject* watched, QEvent* event) {
@@ -130,6 +146,12 @@ bool PelorinApp::eventFilter(QObject* watched, QEvent* event) {
     ShowMainMenu();
     CloseTradeWindow();
   } else if (team_ && watched == team_.data()) {
+    // An edit not yet written is saved, dropped, or keeps the window open.
+    if (!team_->ResolvePendingEdit()) {
+      event->ignore();
+      return true;
+    }
+    if (!team_) return true;
     // As Back to Trade Menu when it came from the trade window.
     if (trade_ && !trade_->isVisible()) ShowTradeWindow();
     CloseTeamWindow();

@@ -7,12 +7,13 @@ namespace programs_test {
 struct Program {
   const char* name;
   const char* path;
+  bool takesFolder;  // a game folder on the command line
 };
 
 constexpr Program Programs[] = {
-    {"Pelorin", PELORIN_PROGRAM},
-    {"Repairer", REPAIRER_PROGRAM},
-    {"Prepwell", PREPWELL_PROGRAM},
+    {"Pelorin", PELORIN_PROGRAM, true},
+    {"Repairer", REPAIRER_PROGRAM, false},
+    {"Prepwell", PREPWELL_PROGRAM, false},
 };
 
 }  // namespace programs_test
