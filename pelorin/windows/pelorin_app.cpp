@@ -43,9 +43,9 @@ TradeWindow* PelorinApp::Trade() const { return trade_; }
 TeamWindow* PelorinApp::Team() const { return team_; }
 
 void PelorinApp::Start() {
-  // The installed icon, for every window of the program.
-  QApplication::setWindowIcon(PelorinIcon());
   splash_ = new SplashWindow(*this);
+  // The installed icon, for every window of the program.
+  SetWindowIconAfterFirstPaint(splash_);
   desk::YieldToEvents();
   mainMenu_ = new MainMenuWindow(*this);
   about_ = new AboutBox;

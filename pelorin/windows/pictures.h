@@ -29,4 +29,10 @@ class PitchPicture : public QWidget {
 // pixels.
 [[nodiscard]] QIcon PelorinIcon();
 
+// Makes PelorinIcon the icon of every window of the program once `window`
+// has been painted for the first time: decoding its six sizes (and, under
+// X11, sending them to the window manager) then no longer delays the first
+// window.
+void SetWindowIconAfterFirstPaint(QWidget* window);
+
 }  // namespace pelorin

@@ -105,6 +105,9 @@ TEST(StartUp, TheWindowIconIsTheInstalledIcon) {
   fixtures::ScriptedDialogs dialogs;
   pelorin::PelorinApp app(dialogs);
   app.Start();
+  // Given once the splash is on the screen.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(app.Splash()));
+  QCoreApplication::processEvents();
   const QIcon icon = app.Splash()->windowIcon();
   for (const int side : {16, 32, 48, 64, 128, 256}) {
     SCOPED_TRACE(side);
