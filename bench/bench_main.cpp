@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "desk.h"
+#include "dialogs.h"
 #include "gamedb.h"
 #include "ratios.h"
 
@@ -295,6 +296,7 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(bench::ShowOnlyQtErrors);
   desk::UseQtEventDispatcher();
   QApplication application(argc, argv);
+  desk::LookUpBoxIconsOnce();  // as desk::RunProgram does
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::CollectingReporter reporter;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "dialogs.h"
 #include "first_window_probe.h"
 #include "guard.h"
 #include "recovery.h"
@@ -69,6 +70,7 @@ int RunProgram(int& argc, char** argv, const ProgramInfo& info, const FirstWindo
   // Before the application exists: Qt chooses its dispatcher when it is made.
   UseQtEventDispatcher();
   GuardedApplication application(argc, argv);
+  LookUpBoxIconsOnce();
   ApplyProgramInfo(info);
   if (const std::optional<int> status = AnswerCommandLine(info)) return *status;
   RealDialogs dialogs;

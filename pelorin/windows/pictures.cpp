@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "controls.h"
+#include "dialogs.h"
 
 // The icon's resource lives in a static library: it is registered by hand,
 // from outside any namespace.
@@ -114,7 +115,11 @@ class IconAfterFirstPaint : public QObject {
   ~IconAfterFirstPaint() override {
     // Queued: the paint, and the flush to the screen after it, come first.
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { QApplication::setWindowIcon(PelorinIcon()); },
+        QCoreApplication::instance(),
+        [] {
+          QApplication::setWindowIcon(PelorinIcon());
+          desk::LookUpBoxIconsNow();
+        },
         Qt::QueuedConnection);
   }
 
