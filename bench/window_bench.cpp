@@ -169,8 +169,7 @@ void TeamScanYielding(benchmark::State& state, int scale) {
   fs::current_path(bench::DemoWorld(scale));
   for (auto _ : state) {
     benchmark::DoNotOptimize(ListCountries(RealPlatformFiles(), [](const std::string*) {
-      desk::YieldToEvents();
-      return ListStep::GoOn;
+      return desk::YieldToEvents() ? ListStep::GoOnAfterEvents : ListStep::GoOn;
     }));
   }
 }

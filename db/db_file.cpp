@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <utility>
@@ -260,6 +261,37 @@ void ReadWholeAt(DbFile& file, std::int64_t offset, std::span<std::uint8_t> byte
 bool ReadRecordAt(DbFile& file, Position position, std::span<std::uint8_t> record) {
   if (!InsideFile(position, record.size(), file.length_)) return false;
   ReadWholeAt(file, ByteOffset(position), record);
+  return true;
+}
+
+RecordBlock::RecordBlock(std::size_t recordSize)
+    : bytes_(std::max<std::size_t>(1, TargetBytes / recordSize) * recordSize) {}
+
+bool RecordBlock::Read(DbFile& file, Position position, std::span<std::uint8_t> record) {
+  if (!InsideFile(position, record.size(), file.length_)) return false;
+  const std::int64_t offset = ByteOffset(position);
+  const auto size = static_cast<std::int64_t>(record.size());
+  if (offset < offset_ || offset + size > offset_ + static_cast<std::int64_t>(held_)) {
+    // From this record on, as many whole records as the block takes, never
+    // past the last whole one the file had when it was opened (its tail is
+    // never read); a file ending sooner ends the read.
+    const std::int64_t wholeRecords = (file.length_ - offset) / size * size;
+    const auto wanted = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(bytes_.size()), wholeRecords));
+    offset_ = offset;
+    held_ = 0;
+    while (held_ < wanted) {
+      const CallResult read = Retrying([&] {
+        return file.files_->ReadAt(file.handle_, bytes_.data() + held_, wanted - held_,
+                                   offset + static_cast<std::int64_t>(held_));
+      });
+      if (read.value < 0) throw DbError(file.name_, read.error, file.folder_);
+      if (read.value == 0) break;
+      held_ += static_cast<std::size_t>(read.value);
+    }
+    if (static_cast<std::int64_t>(held_) < size) throw Shortened(file);
+  }
+  std::memcpy(record.data(), bytes_.data() + (offset - offset_), record.size());
   return true;
 }
 

@@ -157,7 +157,7 @@ void MainMenuWindow::LoadCountries() {
         fromCountryList_->AddEntry(name);
         toCountryList_->AddEntry(name);
       }
-      return desk::YieldStillOpen(self) ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+      return desk::YieldInListing(self);
     });
   });
   if (!desk::StillOpen(self)) return;

@@ -322,7 +322,7 @@ void TeamWindow::ListTeams() {
         teamBox_->addItem(desk::FromCp1252(TeamListEntry(team->record, prefixLength)),
                           team->position.value);
       }
-      return desk::YieldStillOpen(self) ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+      return desk::YieldInListing(self);
     });
   });
   if (!desk::StillOpen(self)) return;

@@ -179,7 +179,7 @@ void TradeWindow::Load() {
             toClubList_->AddEntry(
                 desk::Shown(gamedb::TeamDisplayName(toClub->record, prefixLength, false)));
           }
-          return desk::YieldStillOpen(self) ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+          return desk::YieldInListing(self);
         });
   });
   if (!desk::StillOpen(self)) return;
@@ -345,12 +345,13 @@ void TradeWindow::ListPlayers(const gamedb::PlayerFilePair& files, std::string_v
   const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
     (void)gamedb::ListClubPlayers(files, key, n, inFolder, [&](const gamedb::PlayerRef* player) {
       if (!player) return gamedb::ListStep::GoOn;
-      if (!desk::YieldStillOpen(self)) return gamedb::ListStep::Stop;
+      const gamedb::ListStep step = desk::YieldInListing(self);
+      if (step == gamedb::ListStep::Stop) return step;
       if (wording == Wording::LastNameFirst) {
         lastNameLabel_->SetTextAndNotify(desk::Shown(player->record.LastName()));
       }
       AddPlayer(*player);
-      return gamedb::ListStep::GoOn;
+      return step;
     });
   });
   // A refused file lists nobody.

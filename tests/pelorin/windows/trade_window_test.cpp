@@ -962,6 +962,36 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"move_close", Operation::Move, Leave::CloseControl}),
     [](const ::testing::TestParamInfo<LeaveCase>& param) { return param.param.name; });
 
+// Another operation that writes during a roster load's yield (an edit from
+// the team window, say) writes a record the load has not reached yet: the
+// roster lists it as it now is.
+TEST_F(TradeWindowTest, ARecordWrittenDuringARosterLoadsYieldIsListedAsWritten) {
+  WriteTeams({Team("Bury FC", "Bury", "England")});
+  std::vector<PlayerRecord> squad;
+  for (int i = 0; i < 6; ++i) squad.push_back(Player("First", "Last" + std::to_string(i), "Bury"));
+  WritePlayers(squad, {});
+  Open("England", "England");
+  bool written = false;
+  QObject::connect(Players()->model(), &QAbstractItemModel::rowsInserted, window, [&] {
+    if (Players()->count() != 2 || written) return;
+    written = true;
+    QTimer::singleShot(0, [] {
+      gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1);
+      ASSERT_EQ(gamedb::WritePlayerAt(file,
+                                      gamedb::RecordPosition(gamedb::PlayerFirstPosition,
+                                                             gamedb::PlayerRecordSize, 4),
+                                      Player("First", "Renamed", "Bury")),
+                gamedb::WriteResult::Written);
+      gamedb::CloseDbFile(file);
+    });
+  });
+  LoadRoster("Bury");
+
+  ASSERT_TRUE(written);
+  ASSERT_EQ(window->Roster().size(), 6u);
+  EXPECT_EQ(gamedb::VisibleText(window->Roster()[4].record.LastName()), "Renamed");
+}
+
 TEST_F(TradeWindowTest, ViewTeamsDuringARosterLoadLetsItFinishHidden) {
   WriteTeams({Team("Bury FC", "Bury", "England")});
   std::vector<PlayerRecord> squad;
