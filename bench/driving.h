@@ -134,7 +134,8 @@ class Pelorin {
 // it, and on disk (closing a written file flushes it), so that the timed
 // flush of a move writes only what the move wrote.
 inline void RestoreRecord(const gamedb::PlayerRef& player) {
-  gamedb::DbFile file = gamedb::OpenDbFile(player.file);
+  gamedb::DbFile file =
+      gamedb::OpenDbFile(player.file, gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   if (gamedb::WritePlayerAt(file, player.position, player.record) != gamedb::WriteResult::Written) std::abort();
   gamedb::CloseDbFile(file);
 }

@@ -522,7 +522,7 @@ void RepairWindowPass(benchmark::State& state, int scale) {
 void RepairBothFiles(bool yielding) {
   for (auto [name, start] : {std::pair{PlayerFile1, repairer::PlayerFile1CounterStart},
                              std::pair{PlayerFile2, repairer::PlayerFile2CounterStart}}) {
-    DbFile file = OpenDbFile(name);
+    DbFile file = OpenDbFile(name, RealPlatformFiles(), Access::ReadWrite);
     (void)repairer::RepairPlayerFile(file, start, [yielding](std::int16_t) {
       if (yielding) desk::YieldToEvents();
       return repairer::Progress::GoOn;

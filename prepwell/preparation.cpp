@@ -52,10 +52,12 @@ void CorrectClubNames(gamedb::DbFile& playerFile) {
 }
 
 PreparationOutcome PrepareDatabase(const std::function<void()>& beforePlayerFile,
-                                   gamedb::PlatformFiles& platform) {
-  gamedb::DbFile teamFile = gamedb::OpenDbFile(gamedb::TeamFileName, platform);
-  gamedb::DbFile playerFile = gamedb::OpenDbFile(gamedb::PlayerFile2, platform);
-  gamedb::JournaledAction action({teamFile, playerFile});
+                                   gamedb::PlatformFiles& platform, const gamedb::LockWait& wait) {
+  gamedb::DbFile teamFile =
+      gamedb::OpenDbFile(gamedb::TeamFileName, platform, gamedb::Access::ReadWrite);
+  gamedb::DbFile playerFile =
+      gamedb::OpenDbFile(gamedb::PlayerFile2, platform, gamedb::Access::ReadWrite);
+  gamedb::JournaledAction action({teamFile, playerFile}, wait);
   PreparationOutcome outcome = PreparationOutcome::TeamFileTooShort;
   if (PrepareTeamFile(teamFile) == TeamFileOutcome::Prepared) {
     beforePlayerFile();

@@ -46,8 +46,10 @@ enum class PreparationOutcome { Prepared, TeamFileTooShort };
 // crash. `beforePlayerFile` runs between the two (the window's text and
 // yield). TeamFileTooShort: nothing written. Throws DbError (Missing and the
 // layer's other refusals for either file, before anything is written).
+// `wait` is called while another program's action holds the folder.
 [[nodiscard]] PreparationOutcome PrepareDatabase(
     const std::function<void()>& beforePlayerFile,
-    gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles());
+    gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles(),
+    const gamedb::LockWait& wait = {});
 
 }  // namespace prepwell

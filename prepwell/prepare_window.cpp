@@ -76,11 +76,18 @@ void PrepareWindow::PatchClicked() {
 
   PreparationOutcome outcome = PreparationOutcome::TeamFileTooShort;
   try {
-    outcome = PrepareDatabase([this] {
-      secondNoticeLabel_->SetTextAndNotify(QStringLiteral(
-          "Now the patch corrects the spelling of a team, this might take a while."));
-      desk::YieldToEvents();
-    });
+    outcome = PrepareDatabase(
+        [this] {
+          secondNoticeLabel_->SetTextAndNotify(QStringLiteral(
+              "Now the patch corrects the spelling of a team, this might take a while."));
+          desk::YieldToEvents();
+        },
+        gamedb::RealPlatformFiles(),
+        [] {
+          // The window refuses to close while it runs: the wait goes on.
+          desk::YieldToEvents();
+          return true;
+        });
   } catch (const gamedb::DbError& error) {
     if (!desk::IsFileRefusal(error)) throw;
     TellNotPossible(desk::DbErrorText(error));

@@ -19,10 +19,10 @@ std::int16_t CountDown(std::int16_t playersLeft) {
 }
 
 PassEnd RepairPlayerFile(gamedb::DbFile& file, std::int16_t counterStart,
-                         const ProgressCallback& progress) {
+                         const ProgressCallback& progress, const gamedb::LockWait& wait) {
   std::int16_t playersLeft = counterStart;
   // One file's pass is one action: the file as before it, or as after it.
-  gamedb::JournaledAction action({file});
+  gamedb::JournaledAction action({file}, wait);
   const gamedb::ScanResult result = gamedb::ScanPlayers(
       file, gamedb::PlayerFirstPosition, [&](gamedb::PlayerRecord& record, gamedb::Position) {
         const Progress wanted = progress(playersLeft);

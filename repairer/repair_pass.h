@@ -36,7 +36,9 @@ void RepairRecord(gamedb::PlayerRecord& record);
 // its first record, calling `progress` before each record's repair. The pass
 // is one journaled action: after a crash or an error the file is as before
 // it or as after it (gamedb::RecoverInterruptedWrites puts it back).
+// `wait` is called while another program's action holds the folder.
 [[nodiscard]] PassEnd RepairPlayerFile(gamedb::DbFile& file, std::int16_t counterStart,
-                                       const ProgressCallback& progress);
+                                       const ProgressCallback& progress,
+                                       const gamedb::LockWait& wait = {});
 
 }  // namespace repairer

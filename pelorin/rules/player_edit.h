@@ -76,8 +76,10 @@ struct EditResult {
 // Reads the record at the player's folder, file and position afresh and,
 // while it still holds the player at the club shown, applies the flagged
 // edits and writes it back whole, so that whatever else changed in the
-// record since the lookup survives.
+// record since the lookup survives. `wait` is called while another
+// program's action holds the folder (gamedb::JournaledAction).
 [[nodiscard]] EditResult WriteEdits(const gamedb::PlayerRef& player, const PendingEdits& edits,
-                                    gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles());
+                                    gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles(),
+                                    const gamedb::LockWait& wait = {});
 
 }  // namespace pelorin

@@ -24,10 +24,10 @@ enum class KeptRecord { Rewritten, Changed, Elsewhere };
 // holds him at another club, Elsewhere when it holds someone else or
 // nothing; then nothing is written.
 KeptRecord RewriteAtKeptPosition(const gamedb::PlayerRef& chosen, std::string_view toText,
-                                 gamedb::PlatformFiles& platform) {
+                                 gamedb::PlatformFiles& platform, const gamedb::LockWait& wait) {
   if (chosen.file.empty()) return KeptRecord::Elsewhere;
-  gamedb::DbFile file = gamedb::OpenDbFile(chosen.file, platform);
-  gamedb::JournaledAction action({file});
+  gamedb::DbFile file = gamedb::OpenDbFile(chosen.file, platform, gamedb::Access::ReadWrite);
+  gamedb::JournaledAction action({file}, wait);
   std::optional<PlayerRecord> record = gamedb::ReadPlayerAt(file, chosen.position);
   KeptRecord kept = KeptRecord::Elsewhere;
   if (record && gamedb::SamePlayer(*record, chosen.record)) {
@@ -50,10 +50,10 @@ KeptRecord RewriteAtKeptPosition(const gamedb::PlayerRef& chosen, std::string_vi
 // the scan there; its position, or none when no record matched.
 std::optional<Position> RewriteFirstMatch(std::string_view fileName, const PlayerRecord& chosen,
                                           std::string_view fromKey, std::size_t n,
-                                          std::string_view toText,
-                                          gamedb::PlatformFiles& platform) {
-  gamedb::DbFile file = gamedb::OpenDbFile(fileName, platform);
-  gamedb::JournaledAction action({file});
+                                          std::string_view toText, gamedb::PlatformFiles& platform,
+                                          const gamedb::LockWait& wait) {
+  gamedb::DbFile file = gamedb::OpenDbFile(fileName, platform, gamedb::Access::ReadWrite);
+  gamedb::JournaledAction action({file}, wait);
   const gamedb::ScanResult result =
       gamedb::ScanPlayers(file, gamedb::PlayerFirstPosition, [&](PlayerRecord& record, Position) {
         if (!IsSearchMatch(record, chosen, fromKey, n)) return gamedb::ScanStep::Next;
@@ -68,9 +68,13 @@ std::optional<Position> RewriteFirstMatch(std::string_view fileName, const Playe
 
 }  // namespace
 
-MoveResult MovePlayerToClub(const MoveRequest& request, gamedb::PlatformFiles& platform) {
+MoveResult MovePlayerToClub(const MoveRequest& request, gamedb::PlatformFiles& platform,
+                            const gamedb::LockWait& wait) {
   gamedb::FolderFiles inFolder(request.chosen.folder, platform);
-  switch (RewriteAtKeptPosition(request.chosen, request.toText, inFolder)) {
+  if (request.chosen.folderIdentity) {
+    gamedb::CheckSameFolder(inFolder, *request.chosen.folderIdentity, request.chosen.file);
+  }
+  switch (RewriteAtKeptPosition(request.chosen, request.toText, inFolder, wait)) {
     case KeptRecord::Rewritten:
       return {MoveOutcome::Moved, request.chosen.file, request.chosen.position};
     case KeptRecord::Changed:
@@ -84,7 +88,7 @@ MoveResult MovePlayerToClub(const MoveRequest& request, gamedb::PlatformFiles& p
     if (name.empty()) continue;
     const std::optional<Position> position =
         RewriteFirstMatch(name, request.chosen.record, request.fromKey, request.prefixLength,
-                          request.toText, inFolder);
+                          request.toText, inFolder, wait);
     if (position) return {MoveOutcome::Moved, name, *position};
   }
   return {MoveOutcome::NotFound, {}, {}};

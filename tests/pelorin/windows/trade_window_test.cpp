@@ -976,7 +976,8 @@ TEST_F(TradeWindowTest, ARecordWrittenDuringARosterLoadsYieldIsListedAsWritten) 
     if (Players()->count() != 2 || written) return;
     written = true;
     QTimer::singleShot(0, [] {
-      gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1);
+      gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1, gamedb::RealPlatformFiles(),
+                                               gamedb::Access::ReadWrite);
       ASSERT_EQ(gamedb::WritePlayerAt(file,
                                       gamedb::RecordPosition(gamedb::PlayerFirstPosition,
                                                              gamedb::PlayerRecordSize, 4),
