@@ -136,6 +136,7 @@ DbFile::DbFile(DbFile&& other) noexcept
       length_(other.length_),
       openedPath_(std::move(other.openedPath_)),
       written_(other.written_),
+      grown_(other.grown_),
       action_(std::exchange(other.action_, nullptr)) {
   if (action_ != nullptr) action_->Rebind(other, *this);
 }
@@ -284,8 +285,14 @@ void CheckStillNamed(const DbFile& file) {
   }
 }
 
+CallResult DbFile::FlushWrites(int handle) {
+  // A game file's writes never change its length: its data is all there is
+  // to make durable. The journal grows from nothing, and needs its length too.
+  return Retrying([&] { return grown_ ? files_->Flush(handle) : files_->FlushData(handle); });
+}
+
 void FlushDbFile(DbFile& file) {
-  const CallResult flushed = Retrying([&] { return file.files_->Flush(file.handle_); });
+  const CallResult flushed = file.FlushWrites(file.handle_);
   if (flushed.value < 0) throw DbError(file.name_, flushed.error, file.folder_);
 }
 
@@ -306,7 +313,7 @@ void CloseDbFile(DbFile& file) {
   if (file.handle_ < 0) return;
   const int handle = std::exchange(file.handle_, -1);
   CallResult flushed{0, 0};
-  if (file.written_) flushed = Retrying([&] { return file.files_->Flush(handle); });
+  if (file.written_) flushed = file.FlushWrites(handle);
   // A close interrupted on this platform has still closed the handle: never
   // retry it, and, the writes being flushed already, nothing was lost.
   const CallResult closed = file.files_->Close(handle);
@@ -379,6 +386,7 @@ void WriteWholeAt(DbFile& file, std::int64_t offset, std::span<const std::uint8_
   if (size.value < 0) throw DbError(file.name_, size.error, file.folder_);
   if (size.value < file.length_) throw Shortened(file);
   file.written_ = true;
+  if (offset + static_cast<std::int64_t>(bytes.size()) > file.length_) file.grown_ = true;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const CallResult written = Retrying([&] {

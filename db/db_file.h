@@ -108,6 +108,9 @@ class DbFile {
   friend LockState LockExclusive(DbFile&);
   friend FileOwner OwnerOf(DbFile&);
 
+  // fsync for a file written past its opened length, fdatasync otherwise.
+  CallResult FlushWrites(int handle);
+
   PlatformFiles* files_;
   std::string name_;
   std::string folder_;
@@ -115,6 +118,7 @@ class DbFile {
   std::int64_t length_;
   std::string openedPath_;  // the path it was opened by: its name, or a link's target
   bool written_ = false;  // only a file written through needs a flush to disk
+  bool grown_ = false;    // written past its length when opened (the journal)
   JournaledAction* action_ = nullptr;  // holds the writes until it commits
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -101,6 +102,11 @@ class SpyFiles final : public gamedb::PlatformFiles {
     calls.push_back("flush");
     if (failing == "flush") return {-1, failError};
     return real_.Flush(handle);
+  }
+  gamedb::CallResult FlushData(int handle) override {
+    calls.push_back("flush data");
+    if (failing == "flush") return {-1, failError};
+    return real_.FlushData(handle);
   }
   gamedb::CallResult Close(int handle) override {
     calls.push_back("close");
@@ -685,8 +691,30 @@ TEST(CloseDbFileTest, FlushesEveryWriteThenClosesOnce) {
   }
   EXPECT_EQ(spy.Count("close"), 1) << "the destructor closed again";
   ASSERT_GE(spy.calls.size(), 2u);
-  EXPECT_EQ(spy.calls[spy.calls.size() - 2], "flush");
+  // Its length unchanged, its data alone (fdatasync).
+  EXPECT_EQ(spy.calls[spy.calls.size() - 2], "flush data");
   EXPECT_EQ(spy.calls.back(), "close");
+}
+
+// A journaled write: the journal, grown from nothing, is flushed with its
+// length (fsync), before the game file's write, whose data alone is flushed.
+TEST(CloseDbFileTest, AJournalIsFlushedWithItsLengthAndAGameFileWithItsDataAlone) {
+  fixtures::TempFolder folder;
+  fixtures::WritePlayerFile("pldata1.db1", PatternRecords(2));
+  SpyFiles spy;
+  gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1", spy, gamedb::Access::ReadWrite);
+  {
+    gamedb::JournaledAction action({std::ref(file)});
+    EXPECT_EQ(gamedb::WriteRecordAt(file, PlayerPos(1), PatternRecord(5).bytes),
+              WriteResult::Written);
+    action.Commit();
+  }
+  gamedb::CloseDbFile(file);
+  EXPECT_EQ(fixtures::PlayerAt(ReadBytes("pldata1.db1"), 1), PatternRecord(5));
+  std::vector<std::string> flushes;
+  std::copy_if(spy.calls.begin(), spy.calls.end(), std::back_inserter(flushes),
+               [](const std::string& call) { return call.starts_with("flush"); });
+  EXPECT_EQ(flushes, (std::vector<std::string>{"flush", "flush data"}));
 }
 
 TEST(CloseDbFileTest, TheDestructorClosesAFileLeftOpen) {
