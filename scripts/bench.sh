@@ -8,7 +8,7 @@
 # server (xvfb-run), then under a window manager with the accessibility
 # bridge on, where real clicks are timed to the screen
 # (scripts/with-desktop.sh); each run ends with a table of ratios. Takes
-# about six minutes; ./test.sh does not run it.
+# about five minutes; ./test.sh does not run it.
 #
 #   scripts/bench.sh                                   everything
 #   scripts/bench.sh --benchmark_filter='RepairPass'   Google Benchmark options
