@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app_state.h"
@@ -43,12 +44,19 @@ inline std::size_t FromPrefixLength() {
 // Yes.
 class AnsweringDialogs : public desk::Dialogs {
  public:
-  QString AskText(QWidget*, const QString&, const QString&, const QString& preset) override {
+  std::optional<QString> AskText(QWidget*, const QString&, const QString&,
+                                 const QString& preset) override {
     return preset;
+  }
+  std::optional<QString> ChooseFolder(QWidget*, const QString&, const QString& start) override {
+    return start;
   }
   void Tell(QWidget*, const QString&, const QString&, desk::MessageIcon) override { ++told; }
   desk::Answer AskYesNoCancel(QWidget*, const QString&, const QString&) override {
     return desk::Answer::Yes;
+  }
+  desk::Answer AskSaveDiscardCancel(QWidget*, const QString&, const QString&) override {
+    return desk::Answer::Save;
   }
   int told = 0;
 };

@@ -3,10 +3,13 @@
 // so window tests drive real widgets without a display, on the programs' own
 // event dispatcher. Every yield takes what waits and repaints, so that an
 // event a test posts is taken at the very next yield whatever the machine's
-// speed (tests/desk/yield_test.cpp checks the desktop's pacing).
+// speed (tests/desk/yield_test.cpp checks the desktop's pacing). The user's
+// settings are kept in a temporary folder, never the real user's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include "desk.h"
 
@@ -15,6 +18,12 @@ int main(int argc, char** argv) {
                                                                   : qgetenv("QT_QPA_PLATFORM"));
   desk::UseQtEventDispatcher();
   QApplication app(argc, argv);
+  const QTemporaryDir settings;
+  if (!settings.isValid()) return 1;
+  for (const QSettings::Format format : {QSettings::IniFormat, QSettings::NativeFormat}) {
+    QSettings::setPath(format, QSettings::UserScope, settings.path());
+    QSettings::setPath(format, QSettings::SystemScope, settings.path());
+  }
   desk::SetYieldPacing(desk::EveryYieldPacing);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
