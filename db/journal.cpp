@@ -148,8 +148,15 @@ void RemoveJournalDurably(PlatformFiles& platform) {
 
 }  // namespace
 
-JournaledAction::JournaledAction(std::initializer_list<std::reference_wrapper<DbFile>> files)
-    : platform_(files.begin()->get().files_), journal_(CreateLockedJournal(*platform_)) {
+JournaledAction::JournaledAction(std::initializer_list<std::reference_wrapper<DbFile>> files,
+                                 const HistoryRequest* history)
+    : JournaledAction(std::span(files.begin(), files.size()), history) {}
+
+JournaledAction::JournaledAction(std::span<const std::reference_wrapper<DbFile>> files,
+                                 const HistoryRequest* history)
+    : platform_(files.front().get().files_),
+      journal_(CreateLockedJournal(*platform_)),
+      history_(history) {
   for (DbFile& file : files) {
     file.action_ = this;
     files_.push_back(&file);
@@ -280,6 +287,7 @@ void JournaledAction::Commit() {
     journal_.reset();
     throw;
   }
+  const std::optional<PendingEntry> entry = AppendToHistory(journal);
   std::size_t begun = 0;
   try {
     MakeHeldWrites(begun);
@@ -306,6 +314,42 @@ void JournaledAction::Commit() {
   bytes_.clear();
   RemoveJournalAndClose();
   FlushGameFolder(*platform_);
+  ConfirmInHistory(entry);
+}
+
+// The history's part of the commit (history.h tells the order). A history
+// that cannot be written never stops the action: the outcome says why.
+std::optional<PendingEntry> JournaledAction::AppendToHistory(
+    const std::vector<std::uint8_t>& journal) {
+  if (history_ == nullptr || history_->root.empty()) return std::nullopt;
+  try {
+    const std::optional<std::vector<JournalEntry>> entries = ParseJournal(journal);
+    std::vector<ChangedRange> written;
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+      const HeldWrite& write = held_[i];
+      const auto newBytes = std::span(bytes_).subspan(write.start, write.size);
+      written.push_back({write.file->Name(), write.offset,
+                         {(*entries)[i].oldBytes.begin(), (*entries)[i].oldBytes.end()},
+                         {newBytes.begin(), newBytes.end()}});
+    }
+    const HistoryPlace place = HistoryPlaceOf(history_->root, *platform_);
+    PendingEntry entry =
+        AppendPendingEntry(place, history_->note, history_->when, written, *platform_);
+    historyOutcome_ = {HistoryKept::Kept, entry.number, {}, entry.setAside};
+    return entry;
+  } catch (const std::exception& error) {
+    historyOutcome_ = {HistoryKept::NotKept, 0, error.what(), {}};
+    return std::nullopt;
+  }
+}
+
+void JournaledAction::ConfirmInHistory(const std::optional<PendingEntry>& entry) noexcept {
+  if (!entry) return;
+  try {
+    ConfirmEntry(*entry, *platform_);
+  } catch (const std::exception&) {
+    // Left pending, it is settled as landed: the files hold its new bytes.
+  }
 }
 
 namespace {
