@@ -52,15 +52,18 @@ void CorrectClubNames(gamedb::DbFile& playerFile) {
 }
 
 PreparationOutcome PrepareDatabase(const std::function<void()>& beforePlayerFile,
-                                   gamedb::PlatformFiles& platform) {
+                                   gamedb::PlatformFiles& platform,
+                                   const gamedb::HistoryRequest* history,
+                                   gamedb::HistoryOutcome* kept) {
   gamedb::DbFile teamFile = gamedb::OpenDbFile(gamedb::TeamFileName, platform);
   gamedb::DbFile playerFile = gamedb::OpenDbFile(gamedb::PlayerFile2, platform);
-  gamedb::JournaledAction action({teamFile, playerFile});
+  gamedb::JournaledAction action({teamFile, playerFile}, history);
   PreparationOutcome outcome = PreparationOutcome::TeamFileTooShort;
   if (PrepareTeamFile(teamFile) == TeamFileOutcome::Prepared) {
     beforePlayerFile();
     CorrectClubNames(playerFile);
     action.Commit();
+    if (kept != nullptr) *kept = action.History();
     outcome = PreparationOutcome::Prepared;
   }
   if (outcome != PreparationOutcome::Prepared) action.Abandon();

@@ -9,6 +9,7 @@
 #include "controls.h"
 #include "db_errors.h"
 #include "gamedb.h"
+#include "history_box.h"
 #include "preparation.h"
 #include "twips_label.h"
 
@@ -75,12 +76,17 @@ void PrepareWindow::PatchClicked() {
   desk::YieldToEvents();
 
   PreparationOutcome outcome = PreparationOutcome::TeamFileTooShort;
+  const gamedb::HistoryRequest history =
+      desk::ChangeRequest(QStringLiteral("Prepwell"), QStringLiteral("Prepwell's run"));
+  gamedb::HistoryOutcome kept;
   try {
-    outcome = PrepareDatabase([this] {
-      secondNoticeLabel_->SetTextAndNotify(QStringLiteral(
-          "Now the patch corrects the spelling of a team, this might take a while."));
-      desk::YieldToEvents();
-    });
+    outcome = PrepareDatabase(
+        [this] {
+          secondNoticeLabel_->SetTextAndNotify(QStringLiteral(
+              "Now the patch corrects the spelling of a team, this might take a while."));
+          desk::YieldToEvents();
+        },
+        gamedb::RealPlatformFiles(), &history, &kept);
   } catch (const gamedb::DbError& error) {
     if (!desk::IsFileRefusal(error)) throw;
     TellNotPossible(desk::DbErrorText(error));
@@ -94,6 +100,7 @@ void PrepareWindow::PatchClicked() {
     case PreparationOutcome::Prepared:
       break;
   }
+  desk::HistoryTeller().Tell(this, dialogs_, kept);
   dialogs_.Tell(this, QStringLiteral("The files have been prepared \nfor use with the Pelorin."),
                 QStringLiteral("Patching Completed"), desk::MessageIcon::Information);
   End(EXIT_SUCCESS);

@@ -35,8 +35,12 @@ void RepairRecord(gamedb::PlayerRecord& record);
 // Repairs and writes back every complete record of an open player file from
 // its first record, calling `progress` before each record's repair. The pass
 // is one journaled action: after a crash or an error the file is as before
-// it or as after it (gamedb::RecoverInterruptedWrites puts it back).
+// it or as after it (gamedb::RecoverInterruptedWrites puts it back). A pass
+// that reached the end is kept in the history under `history` when given,
+// and `kept` says whether it was.
 [[nodiscard]] PassEnd RepairPlayerFile(gamedb::DbFile& file, std::int16_t counterStart,
-                                       const ProgressCallback& progress);
+                                       const ProgressCallback& progress,
+                                       const gamedb::HistoryRequest* history = nullptr,
+                                       gamedb::HistoryOutcome* kept = nullptr);
 
 }  // namespace repairer

@@ -92,21 +92,22 @@ void ApplyEdits(const PendingEdits& edits, gamedb::PlayerRecord& record) {
 }
 
 EditResult WriteEdits(const gamedb::PlayerRef& player, const PendingEdits& edits,
-                      gamedb::PlatformFiles& platform) {
+                      gamedb::PlatformFiles& platform, const gamedb::HistoryRequest* history) {
   gamedb::FolderFiles inFolder(player.folder, platform);
   gamedb::DbFile file = gamedb::OpenDbFile(player.file, inFolder);
-  gamedb::JournaledAction action({file});
+  gamedb::JournaledAction action({file}, history);
   EditResult result;
   if (std::optional<gamedb::PlayerRecord> record = gamedb::ReadPlayerAt(file, player.position)) {
     result.outcome = EditOutcome::RecordChanged;
     if (gamedb::SamePlayerAtSameClub(*record, player.record)) {
       ApplyEdits(edits, *record);
       if (gamedb::WritePlayerAt(file, player.position, *record) == gamedb::WriteResult::Written) {
-        result = {EditOutcome::Written, *record};
+        result = {EditOutcome::Written, *record, {}};
       }
     }
   }
   action.Commit();
+  result.history = action.History();
   gamedb::CloseDbFile(file);
   return result;
 }

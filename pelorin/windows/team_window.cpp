@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "app_state.h"
+#include "change_words.h"
 #include "desk.h"
 #include "dialogs.h"
 #include "listed_roster.h"
@@ -255,6 +256,8 @@ void TeamWindow::CreateMenus() {
   QMenu* file = desk::AddMenu(menuBar(), "mnyfrmTreFile", "&File");
   confirmEditAction_ = desk::AddAction(file, "mnyConfirm", "Confirm Edit", Qt::Key_F1);
   confirmEditAction_->setEnabled(false);
+  undoAction_ = desk::AddAction(file, "mnyfrmTreUndo", "U&ndo Last Change",
+                                QKeySequence(Qt::CTRL | Qt::Key_Z));
   file->addSeparator();
   backToTradeAction_ = desk::AddAction(file, "mnyFileBackToTrade", "&Back to Trade Menu");
   backToMainMenuAction_ = desk::AddAction(file, "mnyFileBackToMain", "Back to &Main Menu");
@@ -268,6 +271,7 @@ void TeamWindow::ConnectEvents() {
   teamBox_->installEventFilter(this);
   teamBox_->lineEdit()->installEventFilter(this);
   connect(playerOrTeamButton_, &QPushButton::clicked, this, &TeamWindow::PlayerOrTeam);
+  connect(undoAction_, &QAction::triggered, this, [this] { app_.UndoLastChange(this); });
   connect(rosterList_, &desk::ListBox::chosen, this, &TeamWindow::LookUpPlayer);
 
   connect(firstNameLabel_, &desk::Label::doubleClicked, this,
@@ -528,8 +532,11 @@ void TeamWindow::ConfirmEdit() {
   ShowWriting(true);
   EditResult result;
   const QPointer<TeamWindow> self(this);
-  const bool read = RunTellingRefusedFile(
-      this, app_.Dialogs(), [&] { result = WriteEdits(*currentPlayer_, pendingEdits_); });
+  const gamedb::HistoryRequest history =
+      app_.ChangeRequest(EditWords(currentPlayer_->record, pendingEdits_));
+  const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
+    result = WriteEdits(*currentPlayer_, pendingEdits_, gamedb::RealPlatformFiles(), &history);
+  });
   if (!desk::StillOpen(self)) return;
   if (result.outcome == EditOutcome::Written) {
     // Later edits are pre-filled with what the file now holds, and the
@@ -543,6 +550,10 @@ void TeamWindow::ConfirmEdit() {
   pendingEdits_.Drop();
   ShowWriting(false);
   if (!read) return;
+  if (result.outcome == EditOutcome::Written) {
+    app_.ChangeMade(this, currentPlayer_->folder, result.history);
+    return;
+  }
   if (result.outcome == EditOutcome::RecordChanged) {
     app_.Dialogs().Tell(this, RecordChangedText(QStringLiteral("Nothing was written.")),
                         QStringLiteral("Edit not saved"), desk::MessageIcon::Warning);

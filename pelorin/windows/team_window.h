@@ -51,6 +51,9 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   // The folder the team list was read from: every read and write of the
   // window goes there.
   [[nodiscard]] const std::string& Folder() const { return folder_; }
+  // The roster entries read from the written record's place, and their
+  // lines, show it as written (a Confirm Edit, or an undo).
+  void FollowWrittenPlayer(const gamedb::PlayerRef& written);
 
  protected:
   // Enter in the team box's text field: the typed text is looked up.
@@ -83,9 +86,6 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   void CapsEdited(std::uint8_t value);
   void GoalsEdited(std::uint8_t value);
   void ConfirmEdit();
-  // The roster entries read from the written record's place, and their
-  // lines, show it as written.
-  void FollowWrittenPlayer(const gamedb::PlayerRef& written);
   // The controls that ConfirmEdit disables while it writes.
   void ShowWriting(bool writing);
   void RefuseCharacters();
@@ -134,6 +134,7 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   desk::Label* secondCommentLabel_ = nullptr;
 
   QAction* confirmEditAction_ = nullptr;
+  QAction* undoAction_ = nullptr;
   QAction* backToTradeAction_ = nullptr;
   QAction* backToMainMenuAction_ = nullptr;
   QAction* aboutAction_ = nullptr;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app_state.h"
+#include "change_words.h"
 #include "desk.h"
 #include "listed_roster.h"
 #include "dialogs.h"
@@ -119,6 +120,8 @@ void TradeWindow::CreateMenus() {
   saveRostersAction_ =
       desk::AddAction(file, "mnyfrmTvaFileSave", "&Save Current Rosters", Qt::Key_F2);
   saveRostersAction_->setEnabled(false);
+  undoAction_ = desk::AddAction(file, "mnyfrmTvaUndo", "U&ndo Last Change",
+                                QKeySequence(Qt::CTRL | Qt::Key_Z));
   file->addSeparator();
   backToMainMenuAction_ = desk::AddAction(file, "mnyfrm2FileBack", "&Back To Main Menu");
 
@@ -147,6 +150,7 @@ void TradeWindow::ConnectEvents() {
   connect(toClubLabel_, &desk::Label::textChangedTo, this, &TradeWindow::ToClubChanged);
   connect(fromClubLabel_, &desk::Label::textChangedTo, this, &TradeWindow::FromClubChanged);
   connect(confirmButton_, &QPushButton::clicked, this, &TradeWindow::MovePlayer);
+  connect(undoAction_, &QAction::triggered, this, [this] { app_.UndoLastChange(this); });
   connect(updatePageAction_, &QAction::triggered, this, &TradeWindow::UpdatePage);
   connect(backToMainMenuAction_, &QAction::triggered, this, &TradeWindow::BackToMainMenu);
   connect(viewTeamsAction_, &QAction::triggered, this, &TradeWindow::ViewTeams);
@@ -262,6 +266,8 @@ void TradeWindow::MovePlayer() {
   request.toText = gamedb::TrimSpaces(desk::FileText(toClubLabel_->text()));
   request.prefixLength = PrefixLengthOf(state);
   request.files = {HeldFileName(state.firstPlayerFile), HeldFileName(state.secondPlayerFile)};
+  request.history = app_.ChangeRequest(
+      MoveWords(request.chosen.record, fromClubLabel_->text(), toClubLabel_->text()));
 
   const QPointer<TradeWindow> self(this);
   workingLabel_->show();
@@ -286,6 +292,8 @@ void TradeWindow::MovePlayer() {
     }
     return;
   }
+  app_.ChangeMade(this, folder_, moved.history);
+  if (!desk::StillOpen(self)) return;
   if (moved.file == request.files.second && !desk::YieldStillOpen(self)) return;
 
   workingLabel_->hide();

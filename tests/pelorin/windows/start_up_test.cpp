@@ -176,6 +176,7 @@ TEST_F(MainMenuStart, ControlsAreInTheirStartState) {
            Expected{"mnyLoadCountries", "Load &Countries", Qt::Key_F2, true},
            Expected{"mnyFileViewTeam", "View &Team", Qt::Key_F3, false},
            Expected{"mnyFind", "Find Player", Qt::Key_F4, true},
+           Expected{"mnyHistory", "&History", QKeySequence(Qt::CTRL | Qt::Key_H), true},
            Expected{"mnyFileQuit", "&Quit", {}, true},
            Expected{"mnyOtherAbout", "&About", {}, true},
        }) {
@@ -186,11 +187,11 @@ TEST_F(MainMenuStart, ControlsAreInTheirStartState) {
     EXPECT_EQ(action->shortcut(), item.shortcut);
     EXPECT_EQ(action->isEnabled(), item.enabled);
   }
-  // The File menu: four items, a separator, Quit.
+  // The File menu: five items, a separator, Quit.
   const QList<QAction*> file = Child<QMenu>(Menu(), "mnyFile")->actions();
-  ASSERT_EQ(file.size(), 6);
-  EXPECT_TRUE(file[4]->isSeparator());
-  EXPECT_EQ(file[5], Item("mnyFileQuit"));
+  ASSERT_EQ(file.size(), 7);
+  EXPECT_TRUE(file[5]->isSeparator());
+  EXPECT_EQ(file[6], Item("mnyFileQuit"));
 }
 
 TEST_F(MainMenuStart, AboutBoxIsNotModalAndOkHidesItUntilAskedAgain) {

@@ -204,6 +204,8 @@ TEST_F(TeamWindowTest, TheWindowCarriesItsCaptionsNamesAndMenus) {
   EXPECT_EQ(Child<QGroupBox>(window, "framePlayerInfo")->title(), "Player Information");
   EXPECT_EQ(Action("mnyConfirm")->text(), "Confirm Edit");
   EXPECT_EQ(Action("mnyConfirm")->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_EQ(Action("mnyfrmTreUndo")->text(), "U&ndo Last Change");
+  EXPECT_EQ(Action("mnyfrmTreUndo")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
   EXPECT_EQ(Action("mnyFileBackToTrade")->text(), "&Back to Trade Menu");
   EXPECT_EQ(Action("mnyFileBackToMain")->text(), "Back to &Main Menu");
   EXPECT_EQ(Action("mnyfrmTreAbout")->text(), "&About");
