@@ -477,6 +477,31 @@ class PaintSpy : public QObject {
 
 // Confirm Edit does not yield, yet its marker shows while the record is
 // written.
+TEST_F(TeamWindowTest, CtrlZNamesTheEditJustMadeAndPutsBackEveryByte) {
+  const Bytes before = File("pldata1.db1");
+  OpenTeamWindow();
+  ClickTeam("Brannvik");
+  ClickPlayer("Ekbom, Ola");
+  dialogs.AnswerText(QString::fromUtf8("Bjørkman"));
+  QTest::mouseDClick(Child<QLabel>(window, "lblLastName"), Qt::LeftButton);
+  Type(Box("txtCaps"), "25");
+  ConfirmByKey();
+  ASSERT_NE(File("pldata1.db1"), before);
+  dialogs.ClearCalls();
+
+  dialogs.AnswerButton(desk::Answer::Yes);
+  ActivateWindow();
+  QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(dialogs.Calls().size(), 2u);
+  EXPECT_EQ(dialogs.Calls()[0].text,
+            QString::fromUtf8("Undo this change?\r\rEdited Ekbom: last name Ekbom → Bjørkman, "
+                              "caps 40 → 25"));
+  EXPECT_EQ(dialogs.Calls()[1].title, "Change Undone");
+  EXPECT_EQ(File("pldata1.db1"), before);
+  // The roster names him as the file now does.
+  EXPECT_EQ(Roster()->EntryText(Roster()->ChosenRow()), "Ekbom, Ola");
+}
+
 TEST_F(TeamWindowTest, ConfirmEditPaintsWorkingBeforeTheWrite) {
   const Bytes before = File("pldata1.db1");
   OpenTeamWindow();
