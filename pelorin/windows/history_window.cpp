@@ -24,7 +24,7 @@ QString TimeText(std::int64_t when) {
 }  // namespace
 
 QString HistoryLine(const gamedb::HistoryEntry& entry) {
-  return QStringLiteral("%1   %2   %3")
+  return QStringLiteral("%1   %2: %3")
       .arg(TimeText(entry.when), QString::fromStdString(entry.note.program),
            QString::fromUtf8(entry.note.words.data(), static_cast<qsizetype>(entry.note.words.size())));
 }

@@ -51,7 +51,7 @@ class HistoryWindow : public QWidget {
   QPushButton* closeButton_ = nullptr;
 };
 
-// A line of the list: time, program, words.
+// A line of the list: "2026-12-11 14:50   Pelorin: Moved ...", the time local.
 [[nodiscard]] QString HistoryLine(const gamedb::HistoryEntry& entry);
 
 }  // namespace pelorin

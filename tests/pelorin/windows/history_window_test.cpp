@@ -83,7 +83,7 @@ TEST_F(HistoryWindowTest, AMoveIsListedWithItsProgramAndWordsAndItsUndoPutsBackE
 
   OpenHistory();
   ASSERT_EQ(Lines().size(), 1);
-  EXPECT_TRUE(Lines()[0].endsWith(Utf8("   Pelorin   Moved Björklund from Fortuna Mühlburg to Väststad")))
+  EXPECT_TRUE(Lines()[0].endsWith(Utf8("   Pelorin: Moved Björklund from Fortuna Mühlburg to Väststad")))
       << Lines()[0].toStdString();
   EXPECT_TRUE(Child<QLabel>(app.History(), "lblHistoryReach")->text().startsWith(
       "The history reaches back to "));
@@ -164,9 +164,9 @@ TEST_F(HistoryWindowTest, RepairersPassesAndPrepwellsRunAreUndoneFromPelorin) {
 
   OpenHistory();
   ASSERT_EQ(Lines().size(), 3);
-  EXPECT_TRUE(Lines()[0].endsWith("   Repairer   Repairer's pass over pldata2.db1"));
-  EXPECT_TRUE(Lines()[1].endsWith("   Repairer   Repairer's pass over pldata1.db1"));
-  EXPECT_TRUE(Lines()[2].endsWith("   Prepwell   Prepwell's run"));
+  EXPECT_TRUE(Lines()[0].endsWith("   Repairer: Repairer's pass over pldata2.db1"));
+  EXPECT_TRUE(Lines()[1].endsWith("   Repairer: Repairer's pass over pldata1.db1"));
+  EXPECT_TRUE(Lines()[2].endsWith("   Prepwell: Prepwell's run"));
   UndoLine(0);
   UndoLine(2);  // the first pass, below the undo just listed
   UndoLine(4);  // Prepwell's run
