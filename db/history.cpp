@@ -39,9 +39,13 @@ std::uint64_t Checksum(std::span<const std::uint8_t> bytes) {
 class Encoder {
  public:
   void Number(std::uint64_t value, std::size_t width) {
-    for (std::size_t i = 0; i < width; ++i) out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    for (std::size_t i = 0; i < width; ++i) {
+      out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
   }
-  void Bytes(std::span<const std::uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
+  void Bytes(std::span<const std::uint8_t> bytes) {
+    out_.insert(out_.end(), bytes.begin(), bytes.end());
+  }
   void Text(std::string_view text, std::size_t lengthWidth) {
     Number(text.size(), lengthWidth);
     out_.insert(out_.end(), text.begin(), text.end());
@@ -227,8 +231,8 @@ std::optional<ParsedHistory> ParseHistory(std::span<const std::uint8_t> bytes) {
     std::optional<Frame> frame = DecodeFrameAt(bytes, at);
     if (!frame) {
       // Torn: its length reaches the end or past it (or cannot be read).
-      const bool torn = bytes.size() - at < 4 ||
-                        NumberAt(bytes, at, 4) + kFrameOverhead >= bytes.size() - at;
+      const bool torn =
+          bytes.size() - at < 4 || NumberAt(bytes, at, 4) + kFrameOverhead >= bytes.size() - at;
       if (!torn) return std::nullopt;
       break;
     }
@@ -278,14 +282,16 @@ void WriteWholeHistory(const std::string& path, std::span<const std::uint8_t> by
     (void)files.Remove(temporary);
     throw DbError(path, HistoryErrorOf(error));
   }
-  const CallResult flushed = Retrying([&] { return files.FlushFolder(fs::path(path).parent_path().string()); });
+  const CallResult flushed =
+      Retrying([&] { return files.FlushFolder(fs::path(path).parent_path().string()); });
   if (flushed.value < 0) throw DbError(fs::path(path).parent_path().string(), flushed.error);
 }
 
 std::vector<std::uint8_t> EncodeHistory(const Header& header, std::span<const Frame> frames) {
   std::vector<std::uint8_t> bytes = EncodeHeader(header);
   for (const Frame& frame : frames) {
-    const std::vector<std::uint8_t> encoded = EncodeFrame(EncodeEntryBody(frame.entry), frame.status);
+    const std::vector<std::uint8_t> encoded =
+        EncodeFrame(EncodeEntryBody(frame.entry), frame.status);
     bytes.insert(bytes.end(), encoded.begin(), encoded.end());
   }
   return bytes;
@@ -304,6 +310,21 @@ std::string SetAside(const std::string& path) {
   }
 }
 
+// The user's history folder, and any folder above it that is missing, made
+// for the user alone, as the XDG rules ask of a folder they name.
+void MakeHistoryFolder(const std::string& root) {
+  std::vector<fs::path> missing;
+  std::error_code error;
+  for (fs::path folder = fs::path(root); !folder.empty() && !fs::exists(folder, error);
+       folder = folder.parent_path()) {
+    missing.push_back(folder);
+    if (folder == folder.parent_path()) break;
+  }
+  fs::create_directories(fs::path(root), error);
+  if (error) throw DbError(root, HistoryErrorOf(error));
+  for (const fs::path& made : missing) fs::permissions(made, fs::perms::owner_all, error);
+}
+
 bool JournalIsThere(PlatformFiles& gameFiles) {
   return KindOf(JournalFileName, gameFiles) != PathKind::Missing;
 }
@@ -319,7 +340,8 @@ bool HoldsNewBytes(const HistoryEntry& entry, PlatformFiles& gameFiles) {
       return false;
     }
     std::vector<std::uint8_t> now(range.newBytes.size());
-    const bool inside = ReadRecordAt(*file, Position{static_cast<std::int32_t>(range.offset + 1)}, now);
+    const bool inside =
+        ReadRecordAt(*file, Position{static_cast<std::int32_t>(range.offset + 1)}, now);
     CloseDbFile(*file);
     if (!inside || now != range.newBytes) return false;
   }
@@ -369,13 +391,16 @@ std::vector<ChangedRange> MergeRanges(const std::vector<ChangedRange>& written) 
       std::int64_t end = start;
       std::size_t last = first;
       for (; last < byOffset.size() && byOffset[last]->offset <= end; ++last) {
-        end = std::max(end, byOffset[last]->offset + static_cast<std::int64_t>(byOffset[last]->oldBytes.size()));
+        end = std::max(end, byOffset[last]->offset +
+                                static_cast<std::int64_t>(byOffset[last]->oldBytes.size()));
       }
-      ChangedRange span{name, start, std::vector<std::uint8_t>(static_cast<std::size_t>(end - start)), {}};
+      ChangedRange span{
+          name, start, std::vector<std::uint8_t>(static_cast<std::size_t>(end - start)), {}};
       // Every range's old bytes are the file's before the change; the new
       // bytes are the writes made over them in their order.
       for (std::size_t i = first; i < last; ++i) {
-        std::ranges::copy(byOffset[i]->oldBytes, span.oldBytes.begin() + (byOffset[i]->offset - start));
+        std::ranges::copy(byOffset[i]->oldBytes,
+                          span.oldBytes.begin() + (byOffset[i]->offset - start));
       }
       span.newBytes = span.oldBytes;
       for (const ChangedRange* range : ranges) {
@@ -439,6 +464,19 @@ void Settle(DbFile& file, const Frame& frame, PlatformFiles& gameFiles) {
   WriteWholeAt(file, static_cast<std::int64_t>(frame.offset) + 4, std::span(&status, 1));
 }
 
+// The header of an open history, read alone; none when it is not sound.
+std::optional<Header> ReadHeader(DbFile& file, std::size_t& end) {
+  const auto length = static_cast<std::size_t>(file.Length());
+  std::vector<std::uint8_t> head(std::min(length, kMagic.size() + 4));
+  ReadWholeAt(file, 0, head);
+  if (head.size() < kMagic.size() + 4) return std::nullopt;
+  const std::uint64_t bodyLength = NumberAt(head, kMagic.size(), 4);
+  if (length - head.size() < bodyLength + 8) return std::nullopt;
+  head.resize(head.size() + static_cast<std::size_t>(bodyLength) + 8);
+  ReadWholeAt(file, 0, head);
+  return DecodeHeader(head, end);
+}
+
 // The last frame of a file that ends with a sound one, read from its end.
 std::optional<Frame> LastFrame(DbFile& file, std::size_t headerEnd) {
   const auto length = static_cast<std::size_t>(file.Length());
@@ -460,19 +498,15 @@ OpenHistory OpenForAppend(const HistoryPlace& place, PlatformFiles& gameFiles) {
   OpenHistory history;
   history.header = {place.gameFolder, place.identity, false};
   if (KindOf(path, gameFiles) == PathKind::Missing) {
-    std::error_code error;
-    fs::create_directories(fs::path(place.root), error);
-    if (error) throw DbError(place.root, HistoryErrorOf(error));
+    MakeHistoryFolder(place.root);
     WriteWholeHistory(path, EncodeHeader(history.header), gameFiles);
   }
   history.file.emplace(OpenPath(path, gameFiles));
   DbFile& file = *history.file;
 
   // The quick way: a sound header and a sound last frame.
-  std::vector<std::uint8_t> head(std::min<std::size_t>(static_cast<std::size_t>(file.Length()), 64 * 1024));
-  ReadWholeAt(file, 0, head);
   std::size_t headerEnd = 0;
-  std::optional<Header> header = DecodeHeader(head, headerEnd);
+  std::optional<Header> header = ReadHeader(file, headerEnd);
   if (header && header->gameFolder == place.gameFolder && header->identity == place.identity) {
     history.header = *header;
     if (static_cast<std::size_t>(file.Length()) == headerEnd) {
@@ -514,8 +548,8 @@ OpenHistory OpenForAppend(const HistoryPlace& place, PlatformFiles& gameFiles) {
 
 // Lets the oldest entries go until `room` bytes more stay within the bound
 // (and a quarter of it is free, so that this is not done at every change).
-void MakeRoom(OpenHistory& history, const std::string& path, std::size_t room,
-              std::int64_t bound, PlatformFiles& gameFiles) {
+void MakeRoom(OpenHistory& history, const std::string& path, std::size_t room, std::int64_t bound,
+              PlatformFiles& gameFiles) {
   if (history.end + static_cast<std::int64_t>(room) <= bound) return;
   std::optional<ParsedHistory> parsed = ParseHistory(ReadWhole(*history.file));
   CloseDbFile(*history.file);

@@ -50,8 +50,8 @@ struct ChangedRange {
 
 // Who made a change and how the user reads it.
 struct HistoryNote {
-  std::string program;      // "Pelorin", "Repairer", "Prepwell"
-  std::string words;        // UTF-8: "Moved Björklund from Fortuna Mühlburg to Väststad"
+  std::string program;       // "Pelorin", "Repairer", "Prepwell"
+  std::string words;         // UTF-8: "Moved Björklund from Fortuna Mühlburg to Väststad"
   std::uint64_t undoes = 0;  // the number of the entry this change undoes; 0 for none
 };
 
@@ -98,7 +98,7 @@ struct FolderHistory {
 
 // An entry appended pending, to be confirmed once its change landed.
 struct PendingEntry {
-  std::string path;          // the history file
+  std::string path;           // the history file
   std::int64_t statusAt = 0;  // the offset of its status byte
   std::uint64_t number = 0;
   std::string setAside;  // a damaged history was moved here first; empty: none

@@ -13,7 +13,9 @@ std::string DefaultHistoryRoot() {
   namespace fs = std::filesystem;
   // A relative XDG_STATE_HOME is to be ignored, as the XDG rules say.
   const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && fs::path(state).is_absolute()) return (fs::path(state) / "pelorin").string();
+  if (state != nullptr && fs::path(state).is_absolute()) {
+    return (fs::path(state) / "pelorin").string();
+  }
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0') return {};
   return (fs::path(home) / ".local" / "state" / "pelorin").string();

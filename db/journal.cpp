@@ -328,7 +328,8 @@ std::optional<PendingEntry> JournaledAction::AppendToHistory(
     for (std::size_t i = 0; i < held_.size(); ++i) {
       const HeldWrite& write = held_[i];
       const auto newBytes = std::span(bytes_).subspan(write.start, write.size);
-      written.push_back({write.file->Name(), write.offset,
+      written.push_back({write.file->Name(),
+                         write.offset,
                          {(*entries)[i].oldBytes.begin(), (*entries)[i].oldBytes.end()},
                          {newBytes.begin(), newBytes.end()}});
     }

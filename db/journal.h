@@ -55,8 +55,8 @@ enum class HistoryKept { NotAsked, Kept, NotKept };
 struct HistoryOutcome {
   HistoryKept kept = HistoryKept::NotAsked;
   std::uint64_t number = 0;  // for Kept: the entry's number
-  std::string reason;    // for NotKept: the file and the platform's text
-  std::string setAside;  // a damaged history was moved here first; empty: none
+  std::string reason;        // for NotKept: the file and the platform's text
+  std::string setAside;      // a damaged history was moved here first; empty: none
 };
 
 class JournaledAction {
@@ -110,7 +110,8 @@ class JournaledAction {
   [[nodiscard]] bool PutBack(const std::vector<std::uint8_t>& journal, std::size_t begun);
   void RemoveJournalAndClose();
   void Detach();
-  [[nodiscard]] std::optional<PendingEntry> AppendToHistory(const std::vector<std::uint8_t>& journal);
+  [[nodiscard]] std::optional<PendingEntry> AppendToHistory(
+      const std::vector<std::uint8_t>& journal);
   void ConfirmInHistory(const std::optional<PendingEntry>& entry) noexcept;
 
   PlatformFiles* platform_;

@@ -25,8 +25,7 @@ std::optional<std::int64_t> FirstChangedByte(DbFile& file, const ChangedRange& r
 
 }  // namespace
 
-UndoResult UndoChange(const HistoryEntry& entry, HistoryRequest request,
-                      PlatformFiles& gameFiles) {
+UndoResult UndoChange(const HistoryEntry& entry, HistoryRequest request, PlatformFiles& gameFiles) {
   request.note.undoes = entry.number;
   std::vector<DbFile> files;
   files.reserve(entry.ranges.size());  // the action keeps their addresses

@@ -8,16 +8,15 @@ namespace desk {
 
 gamedb::HistoryRequest ChangeRequest(const QString& program, const QString& words,
                                      std::int64_t when) {
-  return {gamedb::DefaultHistoryRoot(), {program.toStdString(), words.toUtf8().toStdString()},
-          when};
+  return {
+      gamedb::DefaultHistoryRoot(), {program.toStdString(), words.toUtf8().toStdString()}, when};
 }
 
 gamedb::HistoryRequest ChangeRequest(const QString& program, const QString& words) {
   return ChangeRequest(program, words, QDateTime::currentSecsSinceEpoch());
 }
 
-void HistoryTeller::Tell(QWidget* parent, Dialogs& dialogs,
-                         const gamedb::HistoryOutcome& outcome) {
+void HistoryTeller::Tell(QWidget* parent, Dialogs& dialogs, const gamedb::HistoryOutcome& outcome) {
   if (!outcome.setAside.empty()) TellSetAside(parent, dialogs, outcome.setAside);
   if (outcome.kept != gamedb::HistoryKept::NotKept || toldNotKept_) return;
   toldNotKept_ = true;

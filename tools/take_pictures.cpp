@@ -34,9 +34,9 @@
 #include "about_box.h"
 #include "change_words.h"
 #include "desk.h"
+#include "dialogs.h"
 #include "history_box.h"
 #include "history_window.h"
-#include "dialogs.h"
 #include "list_box.h"
 #include "main_menu_window.h"
 #include "pelorin_app.h"
@@ -199,12 +199,15 @@ void PictureHistory(const Camera& camera, RefusingDialogs& dialogs, pelorin::Pel
   app.SetClock(next);
   pelorin::TeamWindow* team = app.Team();
   pelorin::PendingEdits edits;
-  edits.SetCaps(static_cast<std::uint8_t>(team->CurrentPlayer()->record.Byte(gamedb::player_field::Caps) + 1));
+  edits.SetCaps(static_cast<std::uint8_t>(
+      team->CurrentPlayer()->record.Byte(gamedb::player_field::Caps) + 1));
   const gamedb::HistoryRequest edited =
       app.ChangeRequest(pelorin::EditWords(team->CurrentPlayer()->record, edits));
   const pelorin::EditResult written =
       pelorin::WriteEdits(*team->CurrentPlayer(), edits, gamedb::RealPlatformFiles(), &edited);
-  if (written.history.kept != gamedb::HistoryKept::Kept) Fail(QStringLiteral("the edit was not kept"));
+  if (written.history.kept != gamedb::HistoryKept::Kept) {
+    Fail(QStringLiteral("the edit was not kept"));
+  }
   app.CloseTeamWindow();
 
   app.ShowTradeWindow();
@@ -215,7 +218,9 @@ void PictureHistory(const Camera& camera, RefusingDialogs& dialogs, pelorin::Pel
   app.ShowHistory();
   pelorin::HistoryWindow* history = app.History();
   auto* changes = Child<desk::ListBox>(history, "lstHistory");
-  if (changes->count() != 5) Fail(QStringLiteral("the history lists %1 changes").arg(changes->count()));
+  if (changes->count() != 5) {
+    Fail(QStringLiteral("the history lists %1 changes").arg(changes->count()));
+  }
   ClickEntry(changes, changes->EntryText(0));
   // As the main menu's status line: a fixed name for the world's temporary folder.
   Child<QLabel>(history, "lblHistoryFolder")

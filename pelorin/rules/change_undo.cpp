@@ -30,8 +30,12 @@ std::optional<Layout> LayoutOf(std::string_view file) {
 }  // namespace
 
 std::string UndoWords(std::string_view words) {
-  if (words.starts_with(kUndid)) return std::string(kRedid) + std::string(words.substr(kUndid.size()));
-  if (words.starts_with(kRedid)) return std::string(kUndid) + std::string(words.substr(kRedid.size()));
+  if (words.starts_with(kUndid)) {
+    return std::string(kRedid) + std::string(words.substr(kUndid.size()));
+  }
+  if (words.starts_with(kRedid)) {
+    return std::string(kUndid) + std::string(words.substr(kRedid.size()));
+  }
   return std::string(kUndid) + std::string(words);
 }
 
@@ -42,7 +46,8 @@ ChangedRecord ChangedRecordAt(const std::string& file, std::int64_t offset,
   const std::int64_t first = layout ? gamedb::ByteOffset(layout->first) : 0;
   if (!layout || offset < first) return changed;
   const auto index = static_cast<std::int32_t>((offset - first) / layout->recordSize);
-  const gamedb::Position position = gamedb::RecordPosition(layout->first, layout->recordSize, index);
+  const gamedb::Position position =
+      gamedb::RecordPosition(layout->first, layout->recordSize, index);
   changed.position = position;
   gamedb::DbFile opened = gamedb::OpenDbFile(file, gameFiles);
   if (layout->recordSize == gamedb::PlayerRecordSize) {

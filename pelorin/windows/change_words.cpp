@@ -45,7 +45,8 @@ QString EditWords(const gamedb::PlayerRecord& shown, const PendingEdits& edits) 
               QString::number(edits.goals));
   }
   const QString edited = QStringLiteral("Edited %1").arg(Clean(shown.LastName()));
-  return changes.isEmpty() ? edited : edited + QStringLiteral(": ") + changes.join(QStringLiteral(", "));
+  return changes.isEmpty() ? edited
+                           : edited + QStringLiteral(": ") + changes.join(QStringLiteral(", "));
 }
 
 }  // namespace pelorin

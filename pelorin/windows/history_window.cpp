@@ -26,7 +26,8 @@ QString TimeText(std::int64_t when) {
 QString HistoryLine(const gamedb::HistoryEntry& entry) {
   return QStringLiteral("%1   %2: %3")
       .arg(TimeText(entry.when), QString::fromStdString(entry.note.program),
-           QString::fromUtf8(entry.note.words.data(), static_cast<qsizetype>(entry.note.words.size())));
+           QString::fromUtf8(entry.note.words.data(),
+                             static_cast<qsizetype>(entry.note.words.size())));
 }
 
 HistoryWindow::HistoryWindow(PelorinApp& app) : QWidget(nullptr, Qt::Window), app_(app) {
@@ -76,29 +77,35 @@ void HistoryWindow::ShowFolder(const std::string& folder) {
     reach = ReachText(history);
   } catch (const gamedb::DbError& error) {
     // Never a reason to stop: the window says why it lists nothing.
-    reach = QStringLiteral("The history cannot be read: %1").arg(QString::fromLocal8Bit(error.what()));
+    reach =
+        QStringLiteral("The history cannot be read: %1").arg(QString::fromLocal8Bit(error.what()));
   }
   entries_.assign(history.entries.rbegin(), history.entries.rend());
   for (const gamedb::HistoryEntry& entry : entries_) changeList_->AddEntry(HistoryLine(entry));
   reachLabel_->setText(reach);
   ApplyUndoRule();
-  if (!history.setAside.empty()) app_.HistoryTeller().TellSetAside(this, app_.Dialogs(), history.setAside);
+  if (!history.setAside.empty()) {
+    app_.HistoryTeller().TellSetAside(this, app_.Dialogs(), history.setAside);
+  }
 }
 
 QString HistoryWindow::ReachText(const gamedb::FolderHistory& history) const {
   if (history.entries.empty()) {
-    return history.olderLetGo ? QStringLiteral("Older changes were let go to keep the history "
-                                               "within 64 MB; none is kept now.")
+    return history.olderLetGo ? QStringLiteral(
+                                    "Older changes were let go to keep the history "
+                                    "within 64 MB; none is kept now.")
                               : QStringLiteral("No change to this game folder is kept yet.");
   }
   const QString since = TimeText(history.entries.front().when);
   if (history.olderLetGo) {
-    return QStringLiteral("The history reaches back to %1; older changes were let go to keep "
-                          "it within 64 MB.")
+    return QStringLiteral(
+               "The history reaches back to %1; older changes were let go to keep "
+               "it within 64 MB.")
         .arg(since);
   }
-  return QStringLiteral("The history reaches back to %1, the first change kept for this "
-                        "folder.")
+  return QStringLiteral(
+             "The history reaches back to %1, the first change kept for this "
+             "folder.")
       .arg(since);
 }
 

@@ -165,26 +165,30 @@ void PelorinApp::UndoLastChange(QWidget* window) {
   std::optional<gamedb::HistoryEntry> entry;
   try {
     gamedb::FolderFiles inFolder(last.folder);
-    for (gamedb::HistoryEntry& kept : gamedb::ReadHistory(HistoryPlace(last.folder), inFolder).entries) {
+    for (gamedb::HistoryEntry& kept :
+         gamedb::ReadHistory(HistoryPlace(last.folder), inFolder).entries) {
       if (kept.number == last.number) entry = std::move(kept);
     }
   } catch (const gamedb::DbError& error) {
-    dialogs_.Tell(window, QStringLiteral("The history cannot be read:\r%1").arg(QString::fromLocal8Bit(error.what())),
-                  title, desk::MessageIcon::Warning);
+    dialogs_.Tell(
+        window,
+        QStringLiteral("The history cannot be read:\r%1").arg(QString::fromLocal8Bit(error.what())),
+        title, desk::MessageIcon::Warning);
     return;
   }
   if (!entry) {
     sessionChanges_.pop_back();
-    dialogs_.Tell(window, QStringLiteral("The last change of this session is no longer in the "
-                                         "history, so it cannot be undone."),
+    dialogs_.Tell(window,
+                  QStringLiteral("The last change of this session is no longer in the "
+                                 "history, so it cannot be undone."),
                   title, desk::MessageIcon::Warning);
     return;
   }
   const QPointer<QWidget> alive(window);
-  const QString words = QString::fromUtf8(entry->note.words.data(),
-                                          static_cast<qsizetype>(entry->note.words.size()));
-  if (dialogs_.AskYesNoCancel(window, QStringLiteral("Undo this change?\r\r%1").arg(words), title) !=
-      desk::Answer::Yes) {
+  const QString words =
+      QString::fromUtf8(entry->note.words.data(), static_cast<qsizetype>(entry->note.words.size()));
+  if (dialogs_.AskYesNoCancel(window, QStringLiteral("Undo this change?\r\r%1").arg(words),
+                              title) != desk::Answer::Yes) {
     return;
   }
   (void)Undo(alive, last.folder, *entry);
@@ -240,10 +244,10 @@ void PelorinApp::TellChangedSince(QWidget* window, const std::string& folder,
                  .arg(file);
     }
   }
-  dialogs_.Tell(window,
-                QStringLiteral("%1 has changed since that change was made.\rNothing was undone.")
-                    .arg(what),
-                QStringLiteral("Cannot Undo"), desk::MessageIcon::Warning);
+  dialogs_.Tell(
+      window,
+      QStringLiteral("%1 has changed since that change was made.\rNothing was undone.").arg(what),
+      QStringLiteral("Cannot Undo"), desk::MessageIcon::Warning);
 }
 
 void PelorinApp::FollowUndone(const std::string& folder, const gamedb::HistoryEntry& entry) {
@@ -257,7 +261,8 @@ void PelorinApp::FollowUndone(const std::string& folder, const gamedb::HistoryEn
                           : first + (range.offset - first + gamedb::PlayerRecordSize - 1) /
                                         gamedb::PlayerRecordSize * gamedb::PlayerRecordSize;
     for (; at + gamedb::PlayerRecordSize <= end; at += gamedb::PlayerRecordSize) {
-      gamedb::PlayerRef player{range.file, gamedb::Position{static_cast<std::int32_t>(at + 1)}, {}, folder};
+      gamedb::PlayerRef player{
+          range.file, gamedb::Position{static_cast<std::int32_t>(at + 1)}, {}, folder};
       std::copy_n(range.oldBytes.begin() + (at - range.offset), gamedb::PlayerRecordSize,
                   player.record.bytes.begin());
       PlayerWritten(player);

@@ -32,11 +32,11 @@ class HistoryTest : public ::testing::Test {
   void SetUp() override {
     fs::create_directory("game");
     for (const char* name : {gamedb::PlayerFile1, gamedb::PlayerFile2}) {
-      fixtures::WritePlayerFile(fs::path("game") / name,
-                                {fixtures::Player("Ann", "Ek", "Bury"),
-                                 fixtures::Player("Bo", "Alm", "Leeds"),
-                                 fixtures::Player("Cid", "Ros", "Bury")},
-                                20);
+      fixtures::WritePlayerFile(
+          fs::path("game") / name,
+          {fixtures::Player("Ann", "Ek", "Bury"), fixtures::Player("Bo", "Alm", "Leeds"),
+           fixtures::Player("Cid", "Ros", "Bury")},
+          20);
     }
     request.root = (folder.Path() / "state" / "pelorin").string();
     request.note = {"Pelorin", "Moved Alm from Leeds to Bury"};
@@ -47,9 +47,7 @@ class HistoryTest : public ::testing::Test {
   [[nodiscard]] gamedb::HistoryPlace Place() const {
     return gamedb::HistoryPlaceOf(request.root, inGame);
   }
-  [[nodiscard]] gamedb::FolderHistory Read() {
-    return gamedb::ReadHistory(Place(), inGame);
-  }
+  [[nodiscard]] gamedb::FolderHistory Read() { return gamedb::ReadHistory(Place(), inGame); }
 
   // Sets the club of record `index` of pldata1.db1 in one action.
   gamedb::HistoryOutcome SetClub(std::int32_t index, std::string_view club,
@@ -207,9 +205,9 @@ TEST_F(HistoryTest, TheOldestChangesGoFirstToStayWithinTheBound) {
       {gamedb::PlayerFile1, OffsetOf(0), Bytes(1000, 1), Bytes(1000, 2)}};
   const gamedb::HistoryPlace place = Place();
   for (int i = 0; i < 20; ++i) {
-    gamedb::ConfirmEntry(gamedb::AppendPendingEntry(place, {"Pelorin", std::to_string(i)}, i,
-                                                    range, inGame, 10'000),
-                         inGame);
+    gamedb::ConfirmEntry(
+        gamedb::AppendPendingEntry(place, {"Pelorin", std::to_string(i)}, i, range, inGame, 10'000),
+        inGame);
   }
   const gamedb::FolderHistory history = Read();
   EXPECT_LE(fs::file_size(place.FilePath()), 10'000u);
@@ -272,13 +270,15 @@ TEST_F(HistoryTest, ACrashAtEveryCallLeavesAHistoryThatAgreesWithTheFiles) {
       ASSERT_TRUE(now == before || now == after) << "crash at call " << at;
       // Shown when it landed, and only then; and the next change keeps the
       // history agreeing.
-      for (int next = 0; next < 2; ++next) {
+      for (std::size_t next = 0; next < 2; ++next) {
         const gamedb::FolderHistory history = Read();
         ASSERT_EQ(history.entries.size(), (now == after ? 2u : 1u) + next)
             << "crash at call " << at << (partial ? ", half a write" : "");
         const gamedb::HistoryEntry& newest = history.entries[history.entries.size() - 1 - next];
         EXPECT_EQ(newest.note.words == request.note.words, now == after);
-        if (next == 0) ASSERT_EQ(SetClub(2, "Ely").kept, gamedb::HistoryKept::Kept);
+        if (next == 0) {
+          ASSERT_EQ(SetClub(2, "Ely").kept, gamedb::HistoryKept::Kept);
+        }
       }
       fixtures::WriteBytes(Game(gamedb::PlayerFile1), before);
     }
@@ -295,13 +295,17 @@ TEST(MergeRanges, WritesOfOneChangeBecomeRangesThatNeitherOverlapNorTouch) {
     std::vector<ChangedRange> merged;
   };
   const std::vector<Case> cases = {
-      {"apart", {range("a", 10, {1}, {2}), range("a", 0, {3}, {4})},
+      {"apart",
+       {range("a", 10, {1}, {2}), range("a", 0, {3}, {4})},
        {range("a", 0, {3}, {4}), range("a", 10, {1}, {2})}},
-      {"touching", {range("a", 0, {1, 1}, {2, 2}), range("a", 2, {3}, {4})},
+      {"touching",
+       {range("a", 0, {1, 1}, {2, 2}), range("a", 2, {3}, {4})},
        {range("a", 0, {1, 1, 3}, {2, 2, 4})}},
-      {"the later write wins", {range("a", 0, {1, 1}, {2, 2}), range("a", 1, {1, 5}, {7, 8})},
+      {"the later write wins",
+       {range("a", 0, {1, 1}, {2, 2}), range("a", 1, {1, 5}, {7, 8})},
        {range("a", 0, {1, 1, 5}, {2, 7, 8})}},
-      {"two files in the order written", {range("b", 0, {1}, {2}), range("a", 0, {3}, {4})},
+      {"two files in the order written",
+       {range("b", 0, {1}, {2}), range("a", 0, {3}, {4})},
        {range("b", 0, {1}, {2}), range("a", 0, {3}, {4})}},
   };
   for (const Case& c : cases) EXPECT_EQ(gamedb::MergeRanges(c.written), c.merged) << c.name;
@@ -313,15 +317,14 @@ TEST(HistoryPlace, OneFolderHasOnePlaceHoweverItIsNamed) {
   const std::string root = "/state";
   const gamedb::HistoryPlace plain =
       gamedb::HistoryPlaceOf(root, gamedb::FolderFiles((folder.Path() / "game").string()));
-  const gamedb::HistoryPlace slashed = gamedb::HistoryPlaceOf(
-      root, gamedb::FolderFiles((folder.Path() / "game" / "").string()));
+  const gamedb::HistoryPlace slashed =
+      gamedb::HistoryPlaceOf(root, gamedb::FolderFiles((folder.Path() / "game" / "").string()));
   const gamedb::HistoryPlace dotted = gamedb::HistoryPlaceOf(
       root, gamedb::FolderFiles((folder.Path() / "game" / ".." / "game").string()));
   EXPECT_EQ(plain.FilePath(), slashed.FilePath());
   EXPECT_EQ(plain.FilePath(), dotted.FilePath());
   fs::current_path("game");
-  EXPECT_EQ(gamedb::HistoryPlaceOf(root, gamedb::RealPlatformFiles()).FilePath(),
-            plain.FilePath());
+  EXPECT_EQ(gamedb::HistoryPlaceOf(root, gamedb::RealPlatformFiles()).FilePath(), plain.FilePath());
   gamedb::HistoryPlace other = plain;
   other.identity = "another folder";
   EXPECT_NE(other.FilePath(), plain.FilePath());

@@ -83,10 +83,12 @@ TEST_F(HistoryWindowTest, AMoveIsListedWithItsProgramAndWordsAndItsUndoPutsBackE
 
   OpenHistory();
   ASSERT_EQ(Lines().size(), 1);
-  EXPECT_TRUE(Lines()[0].endsWith(Utf8("   Pelorin: Moved Björklund from Fortuna Mühlburg to Väststad")))
+  EXPECT_TRUE(
+      Lines()[0].endsWith(Utf8("   Pelorin: Moved Björklund from Fortuna Mühlburg to Väststad")))
       << Lines()[0].toStdString();
-  EXPECT_TRUE(Child<QLabel>(app.History(), "lblHistoryReach")->text().startsWith(
-      "The history reaches back to "));
+  EXPECT_TRUE(Child<QLabel>(app.History(), "lblHistoryReach")
+                  ->text()
+                  .startsWith("The history reaches back to "));
   EXPECT_FALSE(Child<QPushButton>(app.History(), "cmdUndo")->isEnabled());
 
   UndoLine(0);
@@ -94,10 +96,12 @@ TEST_F(HistoryWindowTest, AMoveIsListedWithItsProgramAndWordsAndItsUndoPutsBackE
   EXPECT_EQ(File(gamedb::PlayerFile2), before);
   // The undo is a change of its own, listed first; undoing it moves him again.
   ASSERT_EQ(Lines().size(), 2);
-  EXPECT_TRUE(Lines()[0].endsWith(Utf8("Undid: Moved Björklund from Fortuna Mühlburg to Väststad")));
+  EXPECT_TRUE(
+      Lines()[0].endsWith(Utf8("Undid: Moved Björklund from Fortuna Mühlburg to Väststad")));
   UndoLine(0);
   EXPECT_EQ(File(gamedb::PlayerFile2), moved);
-  EXPECT_TRUE(Lines()[0].endsWith(Utf8("Redid: Moved Björklund from Fortuna Mühlburg to Väststad")));
+  EXPECT_TRUE(
+      Lines()[0].endsWith(Utf8("Redid: Moved Björklund from Fortuna Mühlburg to Väststad")));
 }
 
 TEST_F(HistoryWindowTest, CtrlZNamesTheSessionsLastChangeAndUndoesItOnYes) {
@@ -147,7 +151,9 @@ TEST_F(HistoryWindowTest, AnUndoOfARecordChangedSinceNamesItAndWritesNothing) {
 
 TEST_F(HistoryWindowTest, RepairersPassesAndPrepwellsRunAreUndoneFromPelorin) {
   std::vector<gamedb::TeamRecord> teams;
-  for (int i = 0; i < 1057; ++i) teams.push_back(fixtures::Team("Club " + std::to_string(i), "C", "Italy"));
+  for (int i = 0; i < 1057; ++i) {
+    teams.push_back(fixtures::Team("Club " + std::to_string(i), "C", "Italy"));
+  }
   fixtures::WriteTeamFile(gamedb::TeamFileName, teams);
   gamedb::PlayerRecord spaced = fixtures::Player("Nils", "Liedholm", "", "Sweden");
   fixtures::SetRaw(spaced, gamedb::player_field::Club, "Ifk Norrkoping      ");
