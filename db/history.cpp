@@ -325,6 +325,12 @@ void MakeHistoryFolder(const std::string& root) {
   for (const fs::path& made : missing) fs::permissions(made, fs::perms::owner_all, error);
 }
 
+// The header names the place's folder and identity.
+bool IsHistoryOf(const Header& header, const HistoryPlace& place) {
+  return FolderKeyOf(header.gameFolder) == FolderKeyOf(place.gameFolder) &&
+         header.identity == place.identity;
+}
+
 bool JournalIsThere(PlatformFiles& gameFiles) {
   return KindOf(JournalFileName, gameFiles) != PathKind::Missing;
 }
@@ -351,7 +357,8 @@ bool HoldsNewBytes(const HistoryEntry& entry, PlatformFiles& gameFiles) {
 }  // namespace
 
 std::string HistoryPlace::FilePath() const {
-  std::vector<std::uint8_t> key(gameFolder.begin(), gameFolder.end());
+  const std::string folder = FolderKeyOf(gameFolder);
+  std::vector<std::uint8_t> key(folder.begin(), folder.end());
   key.push_back(0);
   key.insert(key.end(), identity.begin(), identity.end());
   static constexpr char kHex[] = "0123456789abcdef";
@@ -425,8 +432,7 @@ FolderHistory ReadHistory(const HistoryPlace& place, PlatformFiles& gameFiles) {
     CloseDbFile(file);
     parsed = ParseHistory(bytes);
   }
-  if (!parsed || parsed->header.gameFolder != place.gameFolder ||
-      parsed->header.identity != place.identity) {
+  if (!parsed || !IsHistoryOf(parsed->header, place)) {
     history.setAside = SetAside(path);
     return history;
   }
@@ -507,7 +513,7 @@ OpenHistory OpenForAppend(const HistoryPlace& place, PlatformFiles& gameFiles) {
   // The quick way: a sound header and a sound last frame.
   std::size_t headerEnd = 0;
   std::optional<Header> header = ReadHeader(file, headerEnd);
-  if (header && header->gameFolder == place.gameFolder && header->identity == place.identity) {
+  if (header && IsHistoryOf(*header, place)) {
     history.header = *header;
     if (static_cast<std::size_t>(file.Length()) == headerEnd) {
       history.end = file.Length();
@@ -526,8 +532,7 @@ OpenHistory OpenForAppend(const HistoryPlace& place, PlatformFiles& gameFiles) {
   std::optional<ParsedHistory> parsed = ParseHistory(ReadWhole(file));
   CloseDbFile(file);
   history.file.reset();
-  if (!parsed || parsed->header.gameFolder != place.gameFolder ||
-      parsed->header.identity != place.identity) {
+  if (!parsed || !IsHistoryOf(parsed->header, place)) {
     history.setAside = SetAside(path);
     WriteWholeHistory(path, EncodeHeader(history.header), gameFiles);
   } else {

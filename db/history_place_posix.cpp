@@ -21,6 +21,8 @@ std::string DefaultHistoryRoot() {
   return (fs::path(home) / ".local" / "state" / "pelorin").string();
 }
 
+std::string FolderKeyOf(const std::string& folder) { return folder; }
+
 int HistoryErrorOf(const std::error_code& error) { return error.value(); }
 
 }  // namespace gamedb

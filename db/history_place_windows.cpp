@@ -21,6 +21,14 @@ std::string DefaultHistoryRoot() {
   }
 }
 
+std::string FolderKeyOf(const std::string& folder) {
+  std::string key = folder;
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
 // The Windows backend carries a Windows error code negated, an errno value
 // as it is.
 int HistoryErrorOf(const std::error_code& error) {

@@ -12,15 +12,15 @@ namespace {
 
 Position PositionOf(std::int64_t offset) { return Position{static_cast<std::int32_t>(offset + 1)}; }
 
-// The offset of the first byte of the range that no longer holds the
-// change's new bytes, if any; a range past the file's end counts from its
-// start.
-std::optional<std::int64_t> FirstChangedByte(DbFile& file, const ChangedRange& range) {
-  std::vector<std::uint8_t> now(range.newBytes.size());
-  if (!ReadRecordAt(file, PositionOf(range.offset), now)) return range.offset;
-  const auto differs = std::ranges::mismatch(now, range.newBytes);
+// The offset of the first byte of the range that does not hold `bytes`, if
+// any; a range past the file's end counts from its start.
+std::optional<std::int64_t> FirstByteNotHolding(DbFile& file, std::int64_t offset,
+                                                const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::uint8_t> now(bytes.size());
+  if (!ReadRecordAt(file, PositionOf(offset), now)) return offset;
+  const auto differs = std::ranges::mismatch(now, bytes);
   if (differs.in1 == now.end()) return std::nullopt;
-  return range.offset + (differs.in1 - now.begin());
+  return offset + (differs.in1 - now.begin());
 }
 
 }  // namespace
@@ -41,13 +41,21 @@ UndoResult UndoChange(const HistoryEntry& entry, HistoryRequest request, Platfor
   JournaledAction action(inAction, &request);
   UndoResult result;
   for (const ChangedRange& range : entry.ranges) {
-    if (const std::optional<std::int64_t> changed = FirstChangedByte(fileOf(range.file), range)) {
+    if (const std::optional<std::int64_t> changed =
+            FirstByteNotHolding(fileOf(range.file), range.offset, range.newBytes)) {
       result.file = range.file;
       result.offset = *changed;
-      action.Abandon();
-      for (DbFile& file : files) CloseDbFile(file);
-      return result;
+      break;
     }
+  }
+  if (!result.file.empty()) {
+    const bool undone = std::ranges::all_of(entry.ranges, [&](const ChangedRange& range) {
+      return !FirstByteNotHolding(fileOf(range.file), range.offset, range.oldBytes);
+    });
+    if (undone) result.outcome = UndoOutcome::AlreadyUndone;
+    action.Abandon();
+    for (DbFile& file : files) CloseDbFile(file);
+    return result;
   }
   for (auto range = entry.ranges.rbegin(); range != entry.ranges.rend(); ++range) {
     (void)WriteBytesAt(fileOf(range->file), PositionOf(range->offset), range->oldBytes);

@@ -16,7 +16,10 @@ enum class UndoOutcome {
   Undone,
   // A range no longer holds the bytes the change wrote: someone changed it
   // since. Nothing was written.
-  ChangedSince
+  ChangedSince,
+  // Every range holds the bytes from before the change: it was undone
+  // already. Nothing was written.
+  AlreadyUndone
 };
 
 struct UndoResult {

@@ -209,6 +209,13 @@ bool PelorinApp::Undo(QWidget* window, const std::string& folder,
     TellChangedSince(alive, folder, result);
     return false;
   }
+  if (result.outcome == gamedb::UndoOutcome::AlreadyUndone) {
+    dialogs_.Tell(alive,
+                  QStringLiteral("This change has been undone already: the files hold what they "
+                                 "held before it.\rNothing was written."),
+                  QStringLiteral("Already Undone"));
+    return false;
+  }
   std::erase_if(sessionChanges_, [&](const SessionChange& change) {
     return change.number == entry.number && change.folder == folder;
   });

@@ -110,6 +110,9 @@ TEST_F(HistoryTest, EveryKindOfUndoPutsBackExactlyTheBytesBeforeAndCanBeUndoneIn
   const gamedb::FolderHistory history = Read();
   ASSERT_EQ(history.entries.size(), 2u);
   EXPECT_EQ(history.entries[1].note.undoes, history.entries[0].number);
+  // Undone once, the change cannot be undone again; its undo can.
+  EXPECT_EQ(gamedb::UndoChange(history.entries[0], request, inGame).outcome,
+            gamedb::UndoOutcome::AlreadyUndone);
   request.note = {"Pelorin", "Redid: Moved Alm from Leeds to Bury"};
   EXPECT_EQ(gamedb::UndoChange(history.entries[1], request, inGame).outcome,
             gamedb::UndoOutcome::Undone);

@@ -98,6 +98,10 @@ TEST_F(HistoryWindowTest, AMoveIsListedWithItsProgramAndWordsAndItsUndoPutsBackE
   ASSERT_EQ(Lines().size(), 2);
   EXPECT_TRUE(
       Lines()[0].endsWith(Utf8("Undid: Moved Björklund from Fortuna Mühlburg to Väststad")));
+  // The move itself, undone already, is not undone twice.
+  UndoLine(1);
+  EXPECT_EQ(LastBox().title, "Already Undone");
+  EXPECT_EQ(File(gamedb::PlayerFile2), before);
   UndoLine(0);
   EXPECT_EQ(File(gamedb::PlayerFile2), moved);
   EXPECT_TRUE(
