@@ -585,7 +585,7 @@ PendingEntry AppendPendingEntry(const HistoryPlace& place, const HistoryNote& no
   std::vector<std::uint8_t> body = EncodeEntryBody(entry);
   const std::size_t headerSize = EncodeHeader({place.gameFolder, place.identity, true}).size();
   if (static_cast<std::int64_t>(headerSize + body.size() + kFrameOverhead) > bound) {
-    throw DbError(DbErrorKind::TooLarge, path);
+    throw DbError(path, EFBIG);
   }
   OpenHistory history = OpenForAppend(place, gameFiles);
   MakeRoom(history, path, body.size() + kFrameOverhead, bound, gameFiles);

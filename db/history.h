@@ -107,8 +107,8 @@ struct PendingEntry {
 // Step 2 of the commit (see above), with the action's journal on disk and
 // locked and no game file yet written. `ranges` in the order written; they
 // are merged into ranges that do not overlap. Throws DbError when the
-// history cannot be written (the action goes on without it), or DbError
-// TooLarge when the change alone exceeds `bound`.
+// history cannot be written (the action goes on without it), EFBIG when
+// the change alone exceeds `bound`.
 [[nodiscard]] PendingEntry AppendPendingEntry(const HistoryPlace& place, const HistoryNote& note,
                                               std::int64_t when,
                                               const std::vector<ChangedRange>& ranges,
