@@ -84,7 +84,7 @@ void ScanPlayerFile(benchmark::State& state, ScanStep answer, int scale) {
     EnterWorld(scale);
   }
   for (auto _ : state) {
-    DbFile file = OpenDbFile(PlayerFile1);
+    DbFile file = OpenDbFile(PlayerFile1, RealPlatformFiles(), Access::ReadWrite);
     benchmark::DoNotOptimize(
         ScanPlayers(file, PlayerFirstPosition, [&](PlayerRecord&, Position) { return answer; }));
     CloseDbFile(file);
@@ -100,7 +100,7 @@ void RecordWrite(benchmark::State& state, bool journaled, int scale) {
   fs::current_path(bench::DemoWorldCopy(scale));
   const Position at = RecordPosition(PlayerFirstPosition, PlayerRecordSize, 1200);
   for (auto _ : state) {
-    DbFile file = OpenDbFile(PlayerFile1);
+    DbFile file = OpenDbFile(PlayerFile1, RealPlatformFiles(), Access::ReadWrite);
     std::optional<JournaledAction> action;
     if (journaled) action.emplace({std::ref(file)});
     std::optional<PlayerRecord> record = ReadPlayerAt(file, at);
@@ -114,7 +114,7 @@ void RecordWrite(benchmark::State& state, bool journaled, int scale) {
 void RepairPassBench(benchmark::State& state, int scale) {
   fs::current_path(bench::DemoWorldCopy(scale));
   for (auto _ : state) {
-    DbFile file = OpenDbFile(PlayerFile1);
+    DbFile file = OpenDbFile(PlayerFile1, RealPlatformFiles(), Access::ReadWrite);
     benchmark::DoNotOptimize(repairer::RepairPlayerFile(
         file, repairer::PlayerFile1CounterStart, [](std::int16_t) { return repairer::Progress::GoOn; }));
     CloseDbFile(file);
@@ -135,7 +135,7 @@ void ListNationTeamsBench(benchmark::State& state, int scale) {
 void ListClubPlayersBench(benchmark::State& state, int scale) {
   EnterWorld(scale);
   // The club of the first player of the first file: a real roster.
-  DbFile file = OpenDbFile(PlayerFile1);
+  DbFile file = OpenDbFile(PlayerFile1, RealPlatformFiles(), Access::ReadWrite);
   const std::string club = VisibleText(ReadPlayerAt(file, PlayerFirstPosition)->Club());
   CloseDbFile(file);
   const PlayerFilePair order = PlayerFileOrder(SpacePadded("England", 35));

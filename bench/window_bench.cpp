@@ -371,7 +371,7 @@ void RosterLoadBare(benchmark::State& state, int scale) {
 // it, and on disk (closing a written file flushes it), so that the timed
 // flush of a move writes only what the move wrote.
 void RestoreRecord(const PlayerRef& player) {
-  DbFile file = OpenDbFile(player.file);
+  DbFile file = OpenDbFile(player.file, RealPlatformFiles(), Access::ReadWrite);
   if (WritePlayerAt(file, player.position, player.record) != WriteResult::Written) std::abort();
   CloseDbFile(file);
 }
@@ -611,7 +611,7 @@ void ConfirmEditBare(benchmark::State& state, int scale, bool keepingHistory) {
   for (auto _ : state) {
     pelorin::PendingEdits edits;
     edits.SetCaps(iteration++ % 2 == 0 ? 7 : 8);
-    benchmark::DoNotOptimize(pelorin::WriteEdits(player, edits, gamedb::RealPlatformFiles(),
+    benchmark::DoNotOptimize(pelorin::WriteEdits(player, edits, gamedb::RealPlatformFiles(), {},
                                                  keepingHistory ? &history : nullptr));
   }
 }
@@ -647,7 +647,7 @@ void RepairWindowPass(benchmark::State& state, int scale) {
 void RepairBothFiles(bool yielding) {
   for (auto [name, start] : {std::pair{PlayerFile1, repairer::PlayerFile1CounterStart},
                              std::pair{PlayerFile2, repairer::PlayerFile2CounterStart}}) {
-    DbFile file = OpenDbFile(name);
+    DbFile file = OpenDbFile(name, RealPlatformFiles(), Access::ReadWrite);
     (void)repairer::RepairPlayerFile(file, start, [yielding](std::int16_t) {
       if (yielding) desk::YieldToEvents();
       return repairer::Progress::GoOn;

@@ -23,7 +23,9 @@ std::string FolderNamed(const std::string& folder) {
   return fs::current_path(error).string();
 }
 
-const char* KindText(PathKind kind) {
+}  // namespace
+
+const char* PathKindText(PathKind kind) {
   switch (kind) {
     case PathKind::Missing:
       return "nothing";
@@ -45,6 +47,8 @@ const char* KindText(PathKind kind) {
   return "not a regular file";
 }
 
+namespace {
+
 std::string RefusalText(DbErrorKind kind, PathKind found) {
   switch (kind) {
     case DbErrorKind::Missing:
@@ -54,13 +58,17 @@ std::string RefusalText(DbErrorKind kind, PathKind found) {
     case DbErrorKind::NotRegular:
       // The platform's own text where it has one that says what was found.
       if (found == PathKind::Directory) return PlatformErrorText(EISDIR);
-      return std::string("not a regular file but ") + KindText(found);
+      return std::string("not a regular file but ") + PathKindText(found);
     case DbErrorKind::TooLarge:
       return "2 GiB or more, past what 32-bit positions reach";
     case DbErrorKind::Shortened:
       return "shorter than when it was opened";
     case DbErrorKind::JournalPending:
       return "the journal of an interrupted action, not yet recovered";
+    case DbErrorKind::Replaced:
+      return "replaced by another file since it was opened";
+    case DbErrorKind::ReadRefused:
+    case DbErrorKind::WriteRefused:
     case DbErrorKind::Platform:
       break;
   }
@@ -103,6 +111,15 @@ DbError::DbError(DbErrorKind kind, std::string fileName, PathKind found,
       error_(NearestErrorCode(kind, found)),
       found_(found) {}
 
+DbError::DbError(DbErrorKind kind, std::string fileName, int error, const std::string& folder)
+    : std::runtime_error(fileName + ": " + PlatformErrorText(error)),
+      kind_(kind),
+      fileName_(std::move(fileName)),
+      folder_(FolderNamed(folder)),
+      platformText_(PlatformErrorText(error)),
+      error_(error),
+      found_(PathKind::Regular) {}
+
 DbFile::DbFile(PlatformFiles& files, std::string name, int handle, std::int64_t length)
     : files_(&files),
       name_(std::move(name)),
@@ -116,6 +133,7 @@ DbFile::DbFile(DbFile&& other) noexcept
       folder_(std::move(other.folder_)),
       handle_(std::exchange(other.handle_, -1)),
       length_(other.length_),
+      openedPath_(std::move(other.openedPath_)),
       written_(other.written_),
       action_(std::exchange(other.action_, nullptr)) {
   if (action_ != nullptr) action_->Rebind(other, *this);
@@ -195,13 +213,19 @@ bool InsideFile(Position position, std::size_t size, std::int64_t length) {
 
 }  // namespace
 
-DbFile OpenDbFile(std::string_view bareName, PlatformFiles& files) {
+DbFile OpenDbFile(std::string_view bareName, PlatformFiles& files, Access access) {
   PathKind kind = PathKind::Missing;
   const std::string name = ResolveName(bareName, files, kind);
   const std::string path = CheckedPath(name, kind, files);
-  const CallResult opened = Retrying([&] { return files.Open(path); });
-  if (opened.value < 0) throw DbError(name, opened.error, files.Folder());
+  const CallResult opened = Retrying([&] { return files.Open(path, access); });
+  if (opened.value < 0) {
+    if (!IsAccessRefusal(opened.error)) throw DbError(name, opened.error, files.Folder());
+    const DbErrorKind refused =
+        access == Access::ReadWrite ? DbErrorKind::WriteRefused : DbErrorKind::ReadRefused;
+    throw DbError(refused, name, opened.error, files.Folder());
+  }
   DbFile file(files, name, static_cast<int>(opened.value), 0);
+  file.openedPath_ = path;
   const CallResult size = Retrying([&] { return files.Size(file.handle_); });
   if (size.value < 0) throw DbError(name, size.error, file.folder_);  // the destructor closes it
   if (size.value >= MaxFileLength) {
@@ -209,6 +233,54 @@ DbFile OpenDbFile(std::string_view bareName, PlatformFiles& files) {
   }
   file.length_ = size.value;
   return file;
+}
+
+namespace {
+
+FileIdentity IdentityOf(PlatformFiles& files, int handle, const std::string& name,
+                        const std::string& folder) {
+  FileIdentity identity;
+  const CallResult known = Retrying([&] { return files.IdentityOf(handle, identity); });
+  if (known.value < 0) throw DbError(name, known.error, folder);
+  return identity;
+}
+
+}  // namespace
+
+FileIdentity IdentityOfFolder(PlatformFiles& files) {
+  FileIdentity identity;
+  const CallResult known = Retrying([&] { return files.FolderIdentity(".", identity); });
+  if (known.value < 0) throw DbError(".", known.error, files.Folder());
+  return identity;
+}
+
+void CheckSameFolder(PlatformFiles& files, const FileIdentity& listed, const std::string& file) {
+  FileIdentity now;
+  const CallResult known = Retrying([&] { return files.FolderIdentity(".", now); });
+  if (known.value < 0 || now != listed) {
+    throw DbError(DbErrorKind::Replaced, file, PathKind::Regular, files.Folder());
+  }
+}
+
+void CheckStillNamed(const DbFile& file) {
+  const FileIdentity opened = IdentityOf(*file.files_, file.handle_, file.name_, file.folder_);
+  // The name opened afresh, read-only: it asks nothing the action's own open
+  // did not. A name that leads nowhere now, or to anything but a regular
+  // file, is as replaced.
+  const CallResult again =
+      Retrying([&] { return file.files_->Open(file.openedPath_, Access::Read); });
+  if (again.value < 0) {
+    if (KindOf(file.openedPath_, *file.files_) == PathKind::Regular) {
+      throw DbError(file.name_, again.error, file.folder_);
+    }
+    throw DbError(DbErrorKind::Replaced, file.name_, PathKind::Regular, file.folder_);
+  }
+  DbFile named(*file.files_, file.name_, static_cast<int>(again.value), 0);
+  const FileIdentity now = IdentityOf(*file.files_, named.handle_, file.name_, file.folder_);
+  CloseDbFile(named);
+  if (now != opened) {
+    throw DbError(DbErrorKind::Replaced, file.name_, PathKind::Regular, file.folder_);
+  }
 }
 
 void FlushDbFile(DbFile& file) {
@@ -220,6 +292,13 @@ LockState LockExclusive(DbFile& file) {
   const CallResult locked = Retrying([&] { return file.files_->LockExclusive(file.handle_); });
   if (locked.value < 0) throw DbError(file.name_, locked.error);
   return static_cast<LockState>(locked.value);
+}
+
+FileOwner OwnerOf(DbFile& file) {
+  FileOwner owner;
+  const CallResult asked = Retrying([&] { return file.files_->OwnerOf(file.handle_, owner); });
+  if (asked.value < 0) throw DbError(file.name_, asked.error, file.folder_);
+  return owner;
 }
 
 void CloseDbFile(DbFile& file) {

@@ -21,12 +21,16 @@ class JournaledAction;
 // window can say what it found.
 enum class DbErrorKind {
   Platform,
-  Missing,        // no file of that name in the folder; nothing is created
-  Link,           // a symbolic link that leads nowhere or out of the folder
-  NotRegular,     // a folder, FIFO, socket or device: FoundKind() says which
-  TooLarge,       // 2 GiB or more: past what a 32-bit position reaches
-  Shortened,      // shorter than when it was opened: cut or replaced meanwhile
-  JournalPending  // an interrupted action's journal waits for recovery
+  Missing,         // no file of that name in the folder; nothing is created
+  Link,            // a symbolic link that leads nowhere or out of the folder
+  NotRegular,      // a folder, FIFO, socket or device: FoundKind() says which
+  TooLarge,        // 2 GiB or more: past what a 32-bit position reaches
+  Shortened,       // shorter than when it was opened: cut or replaced meanwhile
+  JournalPending,  // an interrupted action's journal waits for recovery
+  Replaced,        // its name leads to another file than the one the action opened
+  ReadRefused,     // the platform refused to open it for reading: PlatformText() says why
+  WriteRefused     // the platform refused write access to it (or to make the journal
+                   // beside it), before anything was written: PlatformText() says why
 };
 
 // A database file that could not be used: its name, the folder it was looked
@@ -39,6 +43,9 @@ class DbError : public std::runtime_error {
   // One of the layer's refusals (any kind but Platform).
   DbError(DbErrorKind kind, std::string fileName, PathKind found = PathKind::Regular,
           const std::string& folder = {});
+  // A refusal the platform gave (ReadRefused, WriteRefused), with its errno
+  // value, whose text it carries.
+  DbError(DbErrorKind kind, std::string fileName, int error, const std::string& folder);
 
   [[nodiscard]] DbErrorKind Kind() const { return kind_; }
   [[nodiscard]] const std::string& FileName() const { return fileName_; }
@@ -59,6 +66,9 @@ class DbError : public std::runtime_error {
   int error_;
   PathKind found_;
 };
+
+// What stands under a name, in a few words: "a folder", "a FIFO (named pipe)".
+[[nodiscard]] const char* PathKindText(PathKind kind);
 
 // The largest length a database file may have: every byte's position fits
 // in 32 bits.
@@ -85,7 +95,8 @@ class DbFile {
   [[nodiscard]] bool IsOpen() const { return handle_ >= 0; }
 
  private:
-  friend DbFile OpenDbFile(std::string_view, PlatformFiles&);
+  friend DbFile OpenDbFile(std::string_view, PlatformFiles&, Access);
+  friend void CheckStillNamed(const DbFile&);
   friend bool ReadRecordAt(DbFile&, Position, std::span<std::uint8_t>);
   friend WriteResult WriteBytesAt(DbFile&, Position, std::span<const std::uint8_t>);
   friend void CloseDbFile(DbFile&);
@@ -94,26 +105,45 @@ class DbFile {
   friend void ReadWholeAt(DbFile&, std::int64_t, std::span<std::uint8_t>);
   friend void FlushDbFile(DbFile&);
   friend LockState LockExclusive(DbFile&);
+  friend FileOwner OwnerOf(DbFile&);
 
   PlatformFiles* files_;
   std::string name_;
   std::string folder_;
   int handle_;
   std::int64_t length_;
+  std::string openedPath_;  // the path it was opened by: its name, or a link's target
   bool written_ = false;  // only a file written through needs a flush to disk
   JournaledAction* action_ = nullptr;  // holds the writes until it commits
 };
 
 // Opens a file of the folder of `files` (the current directory unless they
-// are FolderFiles) by its bare name, for reading and writing. A file whose
+// are FolderFiles) by its bare name, for `access`: only an action that writes
+// the file asks for ReadWrite. A file whose
 // name differs only in case is opened when there is no exact match (a game
 // folder copied from a platform that ignores case). Never creates and never
 // truncates. Throws DbError: Missing when neither exists; Link for a symbolic
 // link that dangles or leads out of the folder (one to a file of the folder
 // is followed); NotRegular for anything but a regular file; TooLarge from
-// MaxFileLength on; Platform for the rest.
+// MaxFileLength on; ReadRefused or WriteRefused when the platform refuses
+// the access asked (IsAccessRefusal); Platform for the rest.
 [[nodiscard]] DbFile OpenDbFile(std::string_view bareName,
-                                PlatformFiles& files = RealPlatformFiles());
+                                PlatformFiles& files = RealPlatformFiles(),
+                                Access access = Access::Read);
+
+// The folder of `files` (the current directory unless they are FolderFiles)
+// as the platform identifies it; DbError when it cannot tell.
+[[nodiscard]] FileIdentity IdentityOfFolder(PlatformFiles& files);
+
+// Throws DbError Replaced, naming the file, when the folder of `files` is no
+// longer the one identified as `listed`: replaced by another (or by a link to
+// another) since a listing was read from it.
+void CheckSameFolder(PlatformFiles& files, const FileIdentity& listed, const std::string& file);
+
+// Throws DbError Replaced when the file's name in its folder no longer leads
+// to the file it opened (renamed over, or its folder replaced, since): a
+// write through it would go where no one looks.
+void CheckStillNamed(const DbFile& file);
 
 // Flushes every write to disk and closes. Throws DbError on failure; the file
 // is closed either way.

@@ -42,6 +42,9 @@ void ReadWholeAt(DbFile& file, std::int64_t offset, std::span<std::uint8_t> byte
 // Makes the file's writes durable; DbError on failure.
 void FlushDbFile(DbFile& file);
 
+// Who owns the open file; DbError on failure.
+[[nodiscard]] FileOwner OwnerOf(DbFile& file);
+
 // Takes the file's exclusive lock without waiting (PlatformFiles::LockExclusive);
 // DbError on failure.
 [[nodiscard]] LockState LockExclusive(DbFile& file);

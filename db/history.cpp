@@ -247,8 +247,8 @@ std::optional<ParsedHistory> ParseHistory(std::span<const std::uint8_t> bytes) {
 }
 
 // An open history file, with its length.
-DbFile OpenPath(const std::string& path, PlatformFiles& files) {
-  const CallResult opened = Retrying([&] { return files.Open(path); });
+DbFile OpenPath(const std::string& path, PlatformFiles& files, Access access) {
+  const CallResult opened = Retrying([&] { return files.Open(path, access); });
   if (opened.value < 0) throw DbError(path, opened.error);
   const auto handle = static_cast<int>(opened.value);
   const CallResult size = Retrying([&] { return files.Size(handle); });
@@ -340,7 +340,7 @@ bool HoldsNewBytes(const HistoryEntry& entry, PlatformFiles& gameFiles) {
   for (const ChangedRange& range : entry.ranges) {
     std::optional<DbFile> file;
     try {
-      file.emplace(OpenDbFile(range.file, gameFiles));
+      file.emplace(OpenDbFile(range.file, gameFiles, Access::Read));
     } catch (const DbError& error) {
       if (error.Kind() == DbErrorKind::Platform) throw;
       return false;
@@ -369,13 +369,15 @@ std::string HistoryPlace::FilePath() const {
   return (fs::path(root) / (name + ".history")).string();
 }
 
-HistoryPlace HistoryPlaceOf(const std::string& root, const PlatformFiles& gameFiles) {
+HistoryPlace HistoryPlaceOf(const std::string& root, PlatformFiles& gameFiles) {
   const std::string folder = gameFiles.Folder();
   std::error_code error;
   fs::path path = folder.empty() ? fs::current_path(error) : fs::path(folder);
   const fs::path canonical = fs::weakly_canonical(path, error);
   if (!error) path = canonical;
-  return {root, path.string(), {}};
+  const FileIdentity identity = IdentityOfFolder(gameFiles);
+  return {root, path.string(),
+          std::to_string(identity.volume) + ":" + std::to_string(identity.file)};
 }
 
 std::vector<ChangedRange> MergeRanges(const std::vector<ChangedRange>& written) {
@@ -427,7 +429,7 @@ FolderHistory ReadHistory(const HistoryPlace& place, PlatformFiles& gameFiles) {
   if (KindOf(path, gameFiles) == PathKind::Missing) return history;
   std::optional<ParsedHistory> parsed;
   {
-    DbFile file = OpenPath(path, gameFiles);
+    DbFile file = OpenPath(path, gameFiles, Access::Read);
     const std::vector<std::uint8_t> bytes = ReadWhole(file);
     CloseDbFile(file);
     parsed = ParseHistory(bytes);
@@ -507,7 +509,7 @@ OpenHistory OpenForAppend(const HistoryPlace& place, PlatformFiles& gameFiles) {
     MakeHistoryFolder(place.root);
     WriteWholeHistory(path, EncodeHeader(history.header), gameFiles);
   }
-  history.file.emplace(OpenPath(path, gameFiles));
+  history.file.emplace(OpenPath(path, gameFiles, Access::ReadWrite));
   DbFile& file = *history.file;
 
   // The quick way: a sound header and a sound last frame.
@@ -546,7 +548,7 @@ OpenHistory OpenForAppend(const HistoryPlace& place, PlatformFiles& gameFiles) {
     }
     WriteWholeHistory(path, EncodeHistory(history.header, parsed->frames), gameFiles);
   }
-  history.file.emplace(OpenPath(path, gameFiles));
+  history.file.emplace(OpenPath(path, gameFiles, Access::ReadWrite));
   history.end = history.file->Length();
   return history;
 }
@@ -571,7 +573,7 @@ void MakeRoom(OpenHistory& history, const std::string& path, std::size_t room, s
   frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(drop));
   history.header.olderLetGo = history.header.olderLetGo || drop > 0;
   WriteWholeHistory(path, EncodeHistory(history.header, frames), gameFiles);
-  history.file.emplace(OpenPath(path, gameFiles));
+  history.file.emplace(OpenPath(path, gameFiles, Access::ReadWrite));
   history.end = history.file->Length();
 }
 
@@ -600,7 +602,7 @@ PendingEntry AppendPendingEntry(const HistoryPlace& place, const HistoryNote& no
 void ConfirmEntry(const PendingEntry& entry, PlatformFiles& files) {
   // Closed without a flush: a status byte lost to a power cut leaves the
   // entry pending, and it is settled as landed then.
-  DbFile file = OpenPath(entry.path, files);
+  DbFile file = OpenPath(entry.path, files, Access::ReadWrite);
   // Only when the frame there is still this pending entry's: another
   // program's change may have settled it, or rewritten the file, meanwhile.
   std::array<std::uint8_t, 9> frameStart{};

@@ -74,8 +74,10 @@ struct HistoryPlace {
 
 // The place of the history of the folder whose files `gameFiles` opens (the
 // current directory unless they are FolderFiles): its absolute path, with
-// every link resolved, so that every program finds the same one.
-[[nodiscard]] HistoryPlace HistoryPlaceOf(const std::string& root, const PlatformFiles& gameFiles);
+// every link resolved, so that every program finds the same one, and its
+// identity as the platform tells it (IdentityOfFolder). Throws DbError when
+// the platform cannot tell it.
+[[nodiscard]] HistoryPlace HistoryPlaceOf(const std::string& root, PlatformFiles& gameFiles);
 
 // The platform's place for a user's application state: $XDG_STATE_HOME/pelorin,
 // else ~/.local/state/pelorin; on Windows %LOCALAPPDATA%\Pelorin. Empty when

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <thread>
+#include <utility>
 
 #include "file_io.h"
 #include "player_file.h"
@@ -13,13 +16,20 @@
 
 namespace gamedb {
 
-// The journal: a magic, the number of entries, each entry (name length, name,
-// offset, size, the old bytes), then a checksum of everything before it.
+// The journal: a magic naming its version; the files (count, then each one's
+// name length, name and length); the ranges (count, then each one's file
+// index, offset, size, old bytes and new bytes), in file order and by offset,
+// none overlapping another; then a checksum of everything before it.
 // Numbers are little-endian.
 namespace {
 
-constexpr std::string_view kMagic = "PLJRNL01";
+constexpr std::string_view kMagic = "PLJRNL02";
 constexpr std::size_t kChecksumSize = 8;
+constexpr std::size_t kMaxFiles = 3;  // the game's
+constexpr std::int64_t kRangeHeaderSize = 1 + 4 + 4;
+// Everything but the ranges, at the longest.
+constexpr std::int64_t kMaxFixedParts =
+    static_cast<std::int64_t>(kMagic.size()) + 1 + kMaxFiles * (1 + 255 + 4) + 4 + kChecksumSize;
 
 void PutNumber(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t width) {
   for (std::size_t i = 0; i < width; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -42,10 +52,10 @@ class JournalReader {
     at_ += width;
     return true;
   }
-  bool Bytes(std::size_t n, std::span<const std::uint8_t>& out) {
+  bool Bytes(std::uint64_t n, std::span<const std::uint8_t>& out) {
     if (bytes_.size() - at_ < n) return false;
-    out = bytes_.subspan(at_, n);
-    at_ += n;
+    out = bytes_.subspan(at_, static_cast<std::size_t>(n));
+    at_ += static_cast<std::size_t>(n);
     return true;
   }
   [[nodiscard]] bool AtEnd() const { return at_ == bytes_.size(); }
@@ -55,52 +65,90 @@ class JournalReader {
   std::size_t at_ = 0;
 };
 
-struct JournalEntry {
-  std::string file;
-  std::int64_t offset;
-  std::span<const std::uint8_t> oldBytes;
+struct JournalFile {
+  std::string name;
+  std::int64_t length = 0;
 };
 
-// The entries of a whole journal; none for one cut short or torn.
-std::optional<std::vector<JournalEntry>> ParseJournal(std::span<const std::uint8_t> journal) {
-  if (journal.size() < kMagic.size() + 4 + kChecksumSize) return std::nullopt;
-  const auto body = journal.first(journal.size() - kChecksumSize);
-  JournalReader trailer(journal.last(kChecksumSize));
-  std::uint64_t checksum = 0;
-  if (!trailer.Number(kChecksumSize, checksum) || checksum != Checksum(body)) return std::nullopt;
-  if (!std::equal(kMagic.begin(), kMagic.end(), body.begin())) return std::nullopt;
-  JournalReader reader(body.subspan(kMagic.size()));
-  std::uint64_t count = 0;
-  if (!reader.Number(4, count)) return std::nullopt;
-  std::vector<JournalEntry> entries;
-  for (std::uint64_t i = 0; i < count; ++i) {
-    std::uint64_t nameLength = 0;
-    std::uint64_t offset = 0;
-    std::uint64_t size = 0;
-    std::span<const std::uint8_t> name;
-    std::span<const std::uint8_t> old;
-    if (!reader.Number(1, nameLength) || !reader.Bytes(nameLength, name) ||
-        !reader.Number(4, offset) || !reader.Number(4, size) || !reader.Bytes(size, old)) {
-      return std::nullopt;
-    }
-    entries.push_back({std::string(name.begin(), name.end()), static_cast<std::int64_t>(offset),
-                       old});
-  }
-  if (!reader.AtEnd()) return std::nullopt;
-  return entries;
-}
+struct JournalRange {
+  std::size_t file = 0;  // index into the journal's files
+  std::int64_t offset = 0;
+  std::span<const std::uint8_t> oldBytes;
+  std::span<const std::uint8_t> newBytes;
+};
+
+constexpr std::array<const char*, kMaxFiles> kGameFiles{TeamFileName, PlayerFile1, PlayerFile2};
 
 // An action journals only the game's own files, by their bare names. A
 // journal naming anything else (a path, another file) was not written by
-// one, and following it would write wherever it points.
-bool IsDatabaseFileName(std::string_view name) {
-  return std::ranges::any_of(std::array{TeamFileName, PlayerFile1, PlayerFile2},
-                             [&](const char* file) { return EqualIgnoringAsciiCase(name, file); });
+// one, and following it would write wherever it points. The game file's
+// index in kGameFiles, or none.
+std::optional<std::size_t> GameFileIndex(std::string_view name) {
+  for (std::size_t i = 0; i < kGameFiles.size(); ++i) {
+    if (EqualIgnoringAsciiCase(name, kGameFiles[i])) return i;
+  }
+  return std::nullopt;
+}
+
+// Reads the body of a journal of this version (what follows the magic, up to
+// the checksum), checking each part as it is read, and hands every range to
+// `visit` in order; `visit` answers false to stop. False when the body is not
+// one an action writes: more files than the game's, a name that is not one
+// of them or is named twice, a range empty, past its file's recorded length,
+// out of order or overlapping the one before, or bytes left over. Nothing is
+// allocated from a count it holds: every part read takes bytes of it.
+template <class Visit>
+bool ReadJournalBody(std::span<const std::uint8_t> body, std::vector<JournalFile>& files,
+                     Visit&& visit) {
+  files.clear();
+  JournalReader reader(body);
+  std::uint64_t fileCount = 0;
+  if (!reader.Number(1, fileCount) || fileCount == 0 || fileCount > kMaxFiles) return false;
+  std::array<bool, kMaxFiles> named{};
+  for (std::uint64_t i = 0; i < fileCount; ++i) {
+    std::uint64_t nameLength = 0;
+    std::uint64_t length = 0;
+    std::span<const std::uint8_t> name;
+    if (!reader.Number(1, nameLength) || !reader.Bytes(nameLength, name) ||
+        !reader.Number(4, length) || static_cast<std::int64_t>(length) >= MaxFileLength) {
+      return false;
+    }
+    std::string text(name.begin(), name.end());
+    const std::optional<std::size_t> game = GameFileIndex(text);
+    if (!game || named[*game]) return false;
+    named[*game] = true;
+    files.push_back({std::move(text), static_cast<std::int64_t>(length)});
+  }
+  std::uint64_t rangeCount = 0;
+  if (!reader.Number(4, rangeCount)) return false;
+  std::size_t lastFile = 0;
+  std::int64_t lastEnd = 0;
+  for (std::uint64_t i = 0; i < rangeCount; ++i) {
+    std::uint64_t file = 0;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+    JournalRange range;
+    if (!reader.Number(1, file) || !reader.Number(4, offset) || !reader.Number(4, size) ||
+        file >= files.size() || size == 0 ||
+        offset + size > static_cast<std::uint64_t>(files[file].length) ||
+        !reader.Bytes(size, range.oldBytes) || !reader.Bytes(size, range.newBytes)) {
+      return false;
+    }
+    range.file = static_cast<std::size_t>(file);
+    range.offset = static_cast<std::int64_t>(offset);
+    if (i > 0 && (range.file < lastFile || (range.file == lastFile && range.offset < lastEnd))) {
+      return false;
+    }
+    lastFile = range.file;
+    lastEnd = range.offset + static_cast<std::int64_t>(size);
+    if (!visit(range)) return true;
+  }
+  return reader.AtEnd();
 }
 
 void RemoveJournal(PlatformFiles& platform) {
   const CallResult removed = Retrying([&] { return platform.Remove(JournalFileName); });
-  if (removed.value < 0) throw DbError(JournalFileName, removed.error);
+  if (removed.value < 0) throw DbError(JournalFileName, removed.error, platform.Folder());
 }
 
 void RemoveJournalIfYouCan(PlatformFiles& platform) {
@@ -117,10 +165,17 @@ void RemoveJournalIfYouCan(PlatformFiles& platform) {
 // the new file before the lock (the file is that recovery's to delete then,
 // and the name may already be another's).
 DbFile CreateLockedJournal(PlatformFiles& platform) {
+  const std::string folder = platform.Folder();
   const CallResult created = Retrying([&] { return platform.Create(JournalFileName); });
   if (created.value < 0) {
-    if (created.error == EEXIST) throw DbError(DbErrorKind::JournalPending, JournalFileName);
-    throw DbError(JournalFileName, created.error);
+    if (created.error == EEXIST) {
+      throw DbError(DbErrorKind::JournalPending, JournalFileName, PathKind::Regular, folder);
+    }
+    // A folder the user may not write: refused before any file is touched.
+    if (IsAccessRefusal(created.error)) {
+      throw DbError(DbErrorKind::WriteRefused, JournalFileName, created.error, folder);
+    }
+    throw DbError(JournalFileName, created.error, folder);
   }
   DbFile journal(platform, JournalFileName, static_cast<int>(created.value), 0);
   LockState state = LockState::Locked;
@@ -130,32 +185,52 @@ DbFile CreateLockedJournal(PlatformFiles& platform) {
     RemoveJournalIfYouCan(platform);
     throw;
   }
-  if (state != LockState::Locked) throw DbError(DbErrorKind::JournalPending, JournalFileName);
+  if (state != LockState::Locked) {
+    throw DbError(DbErrorKind::JournalPending, JournalFileName, PathKind::Regular, folder);
+  }
   return journal;
+}
+
+// The journal once no other action holds the folder: CreateLockedJournal
+// tried again for about two seconds while it finds another's journal,
+// `wait` called between tries (where a program yields). JournalPending when
+// the other's stays, or when `wait` answers false.
+DbFile CreateLockedJournalWaiting(PlatformFiles& platform, const LockWait& wait) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(2);
+  for (;;) {
+    try {
+      return CreateLockedJournal(platform);
+    } catch (const DbError& error) {
+      if (error.Kind() != DbErrorKind::JournalPending || Clock::now() >= giveUp) throw;
+      if (wait && !wait()) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 void FlushGameFolder(PlatformFiles& platform) {
   const CallResult flushed = Retrying([&] { return platform.FlushFolder("."); });
-  if (flushed.value < 0) throw DbError(".", flushed.error);
+  if (flushed.value < 0) throw DbError(".", flushed.error, platform.Folder());
 }
 
-// The removal is made durable too, so that a power cut cannot bring the
-// journal back to undo what a later action wrote over it.
-void RemoveJournalDurably(PlatformFiles& platform) {
-  RemoveJournal(platform);
-  FlushGameFolder(platform);
+void FlushGameFolderIfYouCan(PlatformFiles& platform) {
+  try {
+    FlushGameFolder(platform);
+  } catch (const DbError&) {
+  }
 }
 
 }  // namespace
 
 JournaledAction::JournaledAction(std::initializer_list<std::reference_wrapper<DbFile>> files,
-                                 const HistoryRequest* history)
-    : JournaledAction(std::span(files.begin(), files.size()), history) {}
+                                 const LockWait& wait, const HistoryRequest* history)
+    : JournaledAction(std::span(files.begin(), files.size()), wait, history) {}
 
 JournaledAction::JournaledAction(std::span<const std::reference_wrapper<DbFile>> files,
-                                 const HistoryRequest* history)
+                                 const LockWait& wait, const HistoryRequest* history)
     : platform_(files.front().get().files_),
-      journal_(CreateLockedJournal(*platform_)),
+      journal_(CreateLockedJournalWaiting(*platform_, wait)),
       history_(history) {
   for (DbFile& file : files) {
     file.action_ = this;
@@ -166,7 +241,11 @@ JournaledAction::JournaledAction(std::span<const std::reference_wrapper<DbFile>>
 JournaledAction::~JournaledAction() {
   Detach();
   // Still empty (no Commit), or complete over files already as after it.
-  if (journal_) RemoveJournalIfYouCan(*platform_);
+  // The removal is flushed, so that a power cut cannot bring it back.
+  if (journal_) {
+    RemoveJournalIfYouCan(*platform_);
+    FlushGameFolderIfYouCan(*platform_);
+  }
 }
 
 void JournaledAction::Detach() {
@@ -176,6 +255,7 @@ void JournaledAction::Detach() {
 
 void JournaledAction::Hold(const DbFile& file, std::int64_t offset,
                            std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return;
   const auto found = std::ranges::find(files_, &file);
   held_.push_back({*found, offset, bytes.size(), bytes_.size()});
   bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
@@ -190,20 +270,80 @@ void JournaledAction::Rebind(const DbFile& from, DbFile& to) noexcept {
   }
 }
 
-std::vector<std::uint8_t> JournaledAction::JournalOfOldBytes() {
-  std::vector<std::uint8_t> journal(kMagic.begin(), kMagic.end());
-  PutNumber(journal, held_.size(), 4);
+// The held writes in file order (each file where it was first written) and
+// by offset, and writes that overlap in one file made one, the later one's
+// bytes winning: every byte is then written once, so that recovery can tell
+// from each range alone whether it was written.
+void JournaledAction::OrderHeldWrites() {
+  std::vector<const DbFile*> fileOrder;
   for (const HeldWrite& write : held_) {
-    const std::string& name = write.file->Name();
+    if (std::ranges::find(fileOrder, write.file) == fileOrder.end()) fileOrder.push_back(write.file);
+  }
+  const auto rank = [&](std::size_t i) {
+    return std::pair(std::ranges::find(fileOrder, held_[i].file) - fileOrder.begin(),
+                     held_[i].offset);
+  };
+  std::vector<std::size_t> order(held_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+
+  std::vector<HeldWrite> ordered;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(bytes_.size());
+  for (std::size_t first = 0; first < order.size();) {
+    const HeldWrite& head = held_[order[first]];
+    std::int64_t end = head.offset + static_cast<std::int64_t>(head.size);
+    std::size_t last = first + 1;
+    while (last < order.size() && held_[order[last]].file == head.file &&
+           held_[order[last]].offset < end) {
+      end = std::max(end, held_[order[last]].offset + static_cast<std::int64_t>(held_[order[last]].size));
+      ++last;
+    }
+    // The writes of one range, laid down in the order they were held.
+    std::vector<std::size_t> run(order.begin() + static_cast<std::ptrdiff_t>(first),
+                                 order.begin() + static_cast<std::ptrdiff_t>(last));
+    std::ranges::sort(run);
+    const std::size_t start = bytes.size();
+    bytes.resize(start + static_cast<std::size_t>(end - head.offset));
+    for (const std::size_t i : run) {
+      const HeldWrite& write = held_[i];
+      std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(write.start), write.size,
+                  bytes.begin() + static_cast<std::ptrdiff_t>(start) + (write.offset - head.offset));
+    }
+    ordered.push_back({head.file, head.offset, static_cast<std::size_t>(end - head.offset), start});
+    first = last;
+  }
+  held_ = std::move(ordered);
+  bytes_ = std::move(bytes);
+}
+
+std::vector<std::uint8_t> JournaledAction::JournalOfChange() {
+  std::vector<const DbFile*> files;
+  for (const HeldWrite& write : held_) {
+    if (files.empty() || files.back() != write.file) files.push_back(write.file);
+  }
+  std::vector<std::uint8_t> journal(kMagic.begin(), kMagic.end());
+  PutNumber(journal, files.size(), 1);
+  for (const DbFile* file : files) {
+    const std::string& name = file->Name();
     journal.push_back(static_cast<std::uint8_t>(name.size()));
     journal.insert(journal.end(), name.begin(), name.end());
+    PutNumber(journal, static_cast<std::uint64_t>(file->Length()), 4);
+  }
+  PutNumber(journal, held_.size(), 4);
+  std::size_t fileIndex = 0;
+  for (HeldWrite& write : held_) {
+    if (files[fileIndex] != write.file) ++fileIndex;
+    PutNumber(journal, fileIndex, 1);
     PutNumber(journal, static_cast<std::uint64_t>(write.offset), 4);
     PutNumber(journal, write.size, 4);
-    const std::size_t start = journal.size();
-    journal.resize(start + write.size);
+    write.oldAt = journal.size();
+    journal.resize(write.oldAt + write.size);
     // Read now, under the lock, not when the write was held: these are the
     // bytes the file holds just before it is written.
-    ReadWholeAt(*write.file, write.offset, std::span(journal).subspan(start, write.size));
+    ReadWholeAt(*write.file, write.offset, std::span(journal).subspan(write.oldAt, write.size));
+    const auto newBytes = std::span(bytes_).subspan(write.start, write.size);
+    journal.insert(journal.end(), newBytes.begin(), newBytes.end());
   }
   PutNumber(journal, Checksum(journal), kChecksumSize);
   return journal;
@@ -232,13 +372,11 @@ void JournaledAction::MakeHeldWrites(std::size_t& begun) {
 // Puts back the first `begun` held writes; false when any range or flush
 // failed. Past a failure it goes on, so that as little as possible is left.
 bool JournaledAction::PutBack(const std::vector<std::uint8_t>& journal, std::size_t begun) {
-  const std::optional<std::vector<JournalEntry>> entries = ParseJournal(journal);
   bool whole = true;
-  // Backwards, so that of two writes to one byte the older bytes win.
-  for (std::size_t i = begun; i-- > 0;) {
+  for (std::size_t i = 0; i < begun; ++i) {
     const HeldWrite& write = held_[i];
     try {
-      WriteWholeAt(*write.file, write.offset, (*entries)[i].oldBytes);
+      WriteWholeAt(*write.file, write.offset, std::span(journal).subspan(write.oldAt, write.size));
     } catch (const DbError&) {
       whole = false;
     }
@@ -268,6 +406,7 @@ void JournaledAction::Abandon() {
   held_.clear();
   bytes_.clear();
   RemoveJournalAndClose();
+  FlushGameFolder(*platform_);
 }
 
 void JournaledAction::Commit() {
@@ -277,7 +416,11 @@ void JournaledAction::Commit() {
   }
   std::vector<std::uint8_t> journal;
   try {
-    journal = JournalOfOldBytes();
+    // Each file's name must still lead to the file opened, or the writes
+    // would go to one no one will read.
+    for (const DbFile* file : files_) CheckStillNamed(*file);
+    OrderHeldWrites();
+    journal = JournalOfChange();
     WriteJournal(journal);
   } catch (const DbError&) {
     // No game file was touched; a journal left behind would fail its
@@ -323,14 +466,11 @@ std::optional<PendingEntry> JournaledAction::AppendToHistory(
     const std::vector<std::uint8_t>& journal) {
   if (history_ == nullptr || history_->root.empty()) return std::nullopt;
   try {
-    const std::optional<std::vector<JournalEntry>> entries = ParseJournal(journal);
     std::vector<ChangedRange> written;
-    for (std::size_t i = 0; i < held_.size(); ++i) {
-      const HeldWrite& write = held_[i];
+    for (const HeldWrite& write : held_) {
+      const auto oldBytes = std::span(journal).subspan(write.oldAt, write.size);
       const auto newBytes = std::span(bytes_).subspan(write.start, write.size);
-      written.push_back({write.file->Name(),
-                         write.offset,
-                         {(*entries)[i].oldBytes.begin(), (*entries)[i].oldBytes.end()},
+      written.push_back({write.file->Name(), write.offset, {oldBytes.begin(), oldBytes.end()},
                          {newBytes.begin(), newBytes.end()}});
     }
     const HistoryPlace place = HistoryPlaceOf(history_->root, *platform_);
@@ -355,43 +495,163 @@ void JournaledAction::ConfirmInHistory(const std::optional<PendingEntry>& entry)
 
 namespace {
 
-// Puts back one file's entries, newest first.
-RestoredFile PutBackInto(const std::string& name, const std::vector<JournalEntry>& entries,
-                         PlatformFiles& platform) {
-  RestoredFile restored{name};
-  std::optional<DbFile> file;
-  try {
-    file.emplace(OpenDbFile(name, platform));
-  } catch (const DbError& error) {
-    if (error.Kind() != DbErrorKind::Missing) throw;
-    restored.missing = true;
-    return restored;
-  }
-  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-    if (entry->file != name) continue;
-    const auto size = static_cast<std::int64_t>(entry->oldBytes.size());
-    if (entry->offset + size > file->Length()) {
-      ++restored.writesPastEnd;
-      continue;
+// The game's files that open, in kGameFiles' order: whose they are and how
+// long, for what a journal beside them may be.
+using GameFiles = std::array<std::optional<DbFile>, kMaxFiles>;
+
+GameFiles OpenGameFiles(PlatformFiles& platform) {
+  GameFiles found;
+  for (std::size_t i = 0; i < kGameFiles.size(); ++i) {
+    try {
+      found[i].emplace(OpenDbFile(kGameFiles[i], platform));
+    } catch (const DbError&) {
+      // Not there or not usable: told, if a journal names it, when it is
+      // opened for that.
     }
-    WriteWholeAt(*file, entry->offset, entry->oldBytes);
-    ++restored.writesPutBack;
   }
-  CloseDbFile(*file);
-  return restored;
+  return found;
+}
+
+// Whether a journal of this owner may be put back: no one else may write it,
+// and it is the running user's or the owner's of the game's files there. A
+// journal another user could have made would write what they chose into
+// files they may not write themselves.
+bool IsTrusted(const FileOwner& journal, GameFiles& files, PlatformFiles& platform) {
+  if (journal.othersMayWrite) return false;
+  if (journal.user == platform.RunningUser()) return true;
+  bool ownsThem = false;
+  for (std::optional<DbFile>& game : files) {
+    if (!game) continue;
+    if (OwnerOf(*game).user != journal.user) return false;
+    ownsThem = true;
+  }
+  return ownsThem;
+}
+
+enum class JournalStart { CutShort, ThisVersion, OtherVersion };
+
+// What a journal's first bytes say it is: this version's, another's, or one
+// whose magic never reached the disk (nothing at all, part of the magic, or
+// a block the platform never wrote, which reads as NUL).
+JournalStart StartOf(DbFile& journal) {
+  std::array<std::uint8_t, kMagic.size()> start{};
+  const auto head = std::span(start).first(
+      static_cast<std::size_t>(std::min<std::int64_t>(journal.Length(), kMagic.size())));
+  ReadWholeAt(journal, 0, head);
+  if (std::equal(head.begin(), head.end(), kMagic.begin())) {
+    return head.size() == kMagic.size() ? JournalStart::ThisVersion : JournalStart::CutShort;
+  }
+  if (std::ranges::all_of(head, [](std::uint8_t b) { return b == 0; })) return JournalStart::CutShort;
+  return JournalStart::OtherVersion;
+}
+
+// The longest journal an action can write over the game's files as they
+// are: each of their bytes in one range at most, held twice (old and new)
+// behind the range's header, and the parts around the ranges.
+std::int64_t LongestJournal(const GameFiles& files) {
+  std::int64_t total = 0;
+  for (const std::optional<DbFile>& game : files) {
+    if (game) total += game->Length();
+  }
+  return kMaxFixedParts + total * (2 + kRangeHeaderSize);
+}
+
+// Removes a journal done with, durably, so that a power cut cannot bring it
+// back to undo what a later action wrote over it. A removal the platform
+// refuses is told in the report, the journal staying.
+void RemoveDoneJournal(RecoveryReport& report, PlatformFiles& platform) {
+  try {
+    RemoveJournal(platform);
+  } catch (const DbError& error) {
+    report.journalNotRemoved = error.PlatformText();
+    return;
+  }
+  FlushGameFolder(platform);
+}
+
+// The files a journal of this version names, opened by the names it gives
+// (as the action found them), each as long as when the action read it; none,
+// with the first other one named in `changed`, when any is missing or of
+// another length. Throws the refusal of a file that cannot be used.
+std::vector<DbFile> FilesNamed(const std::vector<JournalFile>& named, PlatformFiles& platform,
+                               Access access, std::string& changed) {
+  std::vector<DbFile> files;
+  files.reserve(named.size());
+  for (const JournalFile& file : named) {
+    std::optional<DbFile> opened;
+    try {
+      opened.emplace(OpenDbFile(file.name, platform, access));
+    } catch (const DbError& error) {
+      if (error.Kind() != DbErrorKind::Missing) throw;
+    }
+    if (!opened || opened->Length() != file.length) {
+      changed = file.name;
+      return {};
+    }
+    files.push_back(std::move(*opened));
+  }
+  return files;
+}
+
+// Whether every byte of each range holds its old or its new value: not yet
+// written, written, or a write torn between the two. The first file where a
+// range holds anything else is named in `changed`.
+bool RangesAreCurrent(std::span<const std::uint8_t> body, std::vector<JournalFile>& named,
+                      std::vector<DbFile>& files, std::string& changed) {
+  std::vector<std::uint8_t> held;
+  (void)ReadJournalBody(body, named, [&](const JournalRange& range) {
+    held.resize(range.oldBytes.size());
+    ReadWholeAt(files[range.file], range.offset, held);
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      if (held[i] != range.oldBytes[i] && held[i] != range.newBytes[i]) {
+        changed = named[range.file].name;
+        return false;
+      }
+    }
+    return true;
+  });
+  return changed.empty();
+}
+
+// Whether any range holds other than its old bytes: something to put back.
+bool AnythingToPutBack(std::span<const std::uint8_t> body, std::vector<JournalFile>& named,
+                       std::vector<DbFile>& files) {
+  bool found = false;
+  std::vector<std::uint8_t> held;
+  (void)ReadJournalBody(body, named, [&](const JournalRange& range) {
+    held.resize(range.oldBytes.size());
+    ReadWholeAt(files[range.file], range.offset, held);
+    found = !std::ranges::equal(held, range.oldBytes);
+    return !found;
+  });
+  return found;
 }
 
 }  // namespace
 
 RecoveryReport RecoverInterruptedWrites(PlatformFiles& platform) {
   RecoveryReport report;
-  if (KindOf(JournalFileName, platform) == PathKind::Missing) return report;
+  const PathKind kind = KindOf(JournalFileName, platform);
+  if (kind == PathKind::Missing) return report;
+  if (kind != PathKind::Regular) {
+    // Never opened: a FIFO would block, a link lead anywhere.
+    report.outcome = RecoveryOutcome::NotRegularJournal;
+    report.found = kind;
+    return report;
+  }
   std::optional<DbFile> journalFile;
   try {
     journalFile.emplace(OpenDbFile(JournalFileName, platform));
   } catch (const DbError& error) {
-    if (error.Kind() != DbErrorKind::Missing) throw;
-    return report;  // another program's action or recovery removed it meanwhile
+    if (error.Kind() == DbErrorKind::Missing) return report;  // removed meanwhile by another
+    if (error.Kind() == DbErrorKind::TooLarge) {
+      report.outcome = RecoveryOutcome::NotOurJournal;  // far past what an action writes
+      return report;
+    }
+    if (error.Kind() != DbErrorKind::NotRegular && error.Kind() != DbErrorKind::Link) throw;
+    report.outcome = RecoveryOutcome::NotRegularJournal;  // replaced meanwhile
+    report.found = error.Kind() == DbErrorKind::Link ? PathKind::SymbolicLink : error.FoundKind();
+    return report;
   }
   // Held until the journal's name is gone, as an action holds it.
   switch (LockExclusive(*journalFile)) {
@@ -403,27 +663,75 @@ RecoveryReport RecoverInterruptedWrites(PlatformFiles& platform) {
     case LockState::Unlinked:
       return report;  // recovered or committed by another since it was opened
   }
-  std::vector<std::uint8_t> journal(static_cast<std::size_t>(journalFile->Length()));
-  ReadWholeAt(*journalFile, 0, journal);
-  const std::optional<std::vector<JournalEntry>> entries = ParseJournal(journal);
-  if (!entries) {
-    RemoveJournalDurably(platform);
-    report.outcome = RecoveryOutcome::IncompleteJournalDeleted;
+  GameFiles games = OpenGameFiles(platform);
+  report.owner = OwnerOf(*journalFile);
+  if (!IsTrusted(report.owner, games, platform)) {
+    report.outcome = RecoveryOutcome::ForeignJournal;
     return report;
   }
-  if (!std::ranges::all_of(*entries, [](const JournalEntry& entry) {
-        return IsDatabaseFileName(entry.file);
-      })) {
+  switch (StartOf(*journalFile)) {
+    case JournalStart::CutShort:
+      report.outcome = RecoveryOutcome::IncompleteJournalDeleted;
+      RemoveDoneJournal(report, platform);
+      return report;
+    case JournalStart::OtherVersion:
+      report.outcome = RecoveryOutcome::OtherVersion;
+      return report;
+    case JournalStart::ThisVersion:
+      break;
+  }
+  // Not read at all when no action could have written it: its length alone
+  // bounds what is read and allocated.
+  if (journalFile->Length() > LongestJournal(games)) {
     report.outcome = RecoveryOutcome::NotOurJournal;
     return report;
   }
-  std::vector<std::string> names;
-  for (const JournalEntry& entry : *entries) {
-    if (std::ranges::find(names, entry.file) == names.end()) names.push_back(entry.file);
+  std::vector<std::uint8_t> journal(static_cast<std::size_t>(journalFile->Length()));
+  ReadWholeAt(*journalFile, 0, journal);
+  const auto whole = std::span<const std::uint8_t>(journal);
+  std::uint64_t checksum = 0;
+  if (whole.size() < kMagic.size() + kChecksumSize ||
+      !JournalReader(whole.last(kChecksumSize)).Number(kChecksumSize, checksum) ||
+      checksum != Checksum(whole.first(whole.size() - kChecksumSize))) {
+    report.outcome = RecoveryOutcome::IncompleteJournalDeleted;
+    RemoveDoneJournal(report, platform);
+    return report;
   }
-  for (const std::string& name : names) report.files.push_back(PutBackInto(name, *entries, platform));
-  RemoveJournalDurably(platform);
+  const auto body = whole.subspan(kMagic.size(), whole.size() - kMagic.size() - kChecksumSize);
+  std::vector<JournalFile> named;
+  if (!ReadJournalBody(body, named, [](const JournalRange&) { return true; })) {
+    report.outcome = RecoveryOutcome::NotOurJournal;
+    return report;
+  }
+  std::vector<DbFile> files = FilesNamed(named, platform, Access::Read, report.changedFile);
+  if (files.empty() || !RangesAreCurrent(body, named, files, report.changedFile)) {
+    report.outcome = RecoveryOutcome::FilesChanged;
+    return report;
+  }
+  // Write access only when there is something to write: an action cut short
+  // before its writes is recovered in a folder that cannot be written too.
+  if (AnythingToPutBack(body, named, files)) {
+    for (DbFile& file : files) CloseDbFile(file);
+    files = FilesNamed(named, platform, Access::ReadWrite, report.changedFile);
+    if (files.empty()) {
+      report.outcome = RecoveryOutcome::FilesChanged;
+      return report;
+    }
+  }
+  for (const JournalFile& file : named) report.files.push_back({file.name});
+  std::vector<std::uint8_t> held;
+  (void)ReadJournalBody(body, named, [&](const JournalRange& range) {
+    held.resize(range.oldBytes.size());
+    ReadWholeAt(files[range.file], range.offset, held);
+    if (!std::ranges::equal(held, range.oldBytes)) {
+      WriteWholeAt(files[range.file], range.offset, range.oldBytes);
+    }
+    ++report.files[range.file].writesPutBack;
+    return true;
+  });
+  for (DbFile& file : files) CloseDbFile(file);
   report.outcome = RecoveryOutcome::PutBack;
+  RemoveDoneJournal(report, platform);
   return report;
 }
 

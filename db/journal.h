@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // All-or-nothing writing actions, in the manner of SQLite's rollback journal.
 //
-// An action creates its journal, a file beside the game's files, and locks
-// it (an advisory lock, held until the journal's name is gone) when it
-// starts; its writes are held in memory until it commits. Commit then puts
-// the old bytes of every range it will write (file, offset, bytes, and a
-// checksum over the whole) into the journal and flushes it and the folder;
-// then it makes the writes and flushes each file; then it deletes the
-// journal and flushes the folder again. The lock keeps another program's
-// action from running meanwhile and its recovery from undoing a commit in
-// progress. A crash at any point leaves either no journal (files as before,
-// or as after) or a complete journal (put back by RecoverInterruptedWrites,
-// files as before), or one empty or failing its checksum (never complete,
-// so no game file was touched yet: it is deleted).
+// An action creates its journal, a file beside the game's files readable and
+// writable by its owner only, and locks it (an advisory lock, held until the
+// journal's name is gone) when it starts; its writes are held in memory until
+// it commits. Commit then puts into the journal each file's length and, for
+// every range it will write, the old bytes and the new ones, with a checksum
+// over the whole, and flushes it and the folder; then it makes the writes and
+// flushes each file; then it deletes the journal and flushes the folder
+// again. The lock keeps another program's action from running meanwhile and
+// its recovery from undoing a commit in progress. A crash at any point leaves
+// either no journal (files as before, or as after) or a complete journal (put
+// back by RecoverInterruptedWrites, files as before), or one empty or failing
+// its checksum (never complete, so no game file was touched yet: it is
+// deleted).
+//
+// A journal is put back only when it is ours and current: owned by the user
+// running the program or the owner of the game's files and writable by no
+// one else, of this version, naming only the game's files, and each of its
+// ranges holding the old bytes, the new ones or a mix of the two (a write
+// torn by a power cut). Anything else is left alone and told.
 //
 //   gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1);
 //   gamedb::JournaledAction action({file});
@@ -42,6 +49,11 @@ namespace gamedb {
 // runs, or after one was interrupted.
 inline constexpr const char* JournalFileName = "pelorin-journal";
 
+// Called between the tries of an action that finds the folder's journal
+// held by another: where a program lets its windows answer meanwhile. False
+// gives up at once.
+using LockWait = std::function<bool()>;
+
 // What an action's commit keeps in the user's history (history.h).
 struct HistoryRequest {
   std::string root;  // the user's history folder (DefaultHistoryRoot); empty: none kept
@@ -65,20 +77,23 @@ class JournaledAction {
   // on. Creates and locks the journal first, as SQLite holds its lock for a
   // whole write transaction, so that no other program's action commits
   // between the reads this one's writes are made from and its commit: the
-  // other finds JournalPending. Throws DbError JournalPending, having
-  // written nothing, when another journal is in the folder: an interrupted
-  // action's, or a live program's.
+  // other finds JournalPending. Another journal in the folder (a live
+  // program's action, or an interrupted one's) is waited for about two
+  // seconds, `wait` called between tries; then DbError JournalPending,
+  // having written nothing. WriteRefused when the journal cannot be made.
   // A `history` given (it must outlive the action) is kept at Commit.
   explicit JournaledAction(std::initializer_list<std::reference_wrapper<DbFile>> files,
-                           const HistoryRequest* history = nullptr);
+                           const LockWait& wait = {}, const HistoryRequest* history = nullptr);
   explicit JournaledAction(std::span<const std::reference_wrapper<DbFile>> files,
-                           const HistoryRequest* history = nullptr);
+                           const LockWait& wait = {}, const HistoryRequest* history = nullptr);
   JournaledAction(const JournaledAction&) = delete;
   JournaledAction& operator=(const JournaledAction&) = delete;
   // Without a Commit, as Abandon, any failure unseen.
   ~JournaledAction();
 
-  // Makes every held write, all or nothing (see above). A failure after the
+  // Makes every held write, all or nothing (see above). First each file's
+  // name must still lead to the file opened (CheckStillNamed): DbError
+  // Replaced otherwise, nothing written. A failure after the
   // journal is on disk puts back every old byte it can before the DbError
   // reaches the caller, a Platform one once any write had begun; what
   // cannot be put back then, recovery puts back.
@@ -101,10 +116,12 @@ class JournaledAction {
     DbFile* file;
     std::int64_t offset;
     std::size_t size;
-    std::size_t start;  // in bytes_
+    std::size_t start;       // of its bytes in bytes_
+    std::size_t oldAt = 0;   // of its old bytes in the journal
   };
 
-  [[nodiscard]] std::vector<std::uint8_t> JournalOfOldBytes();
+  void OrderHeldWrites();
+  [[nodiscard]] std::vector<std::uint8_t> JournalOfChange();
   void WriteJournal(const std::vector<std::uint8_t>& journal);
   void MakeHeldWrites(std::size_t& begun);
   [[nodiscard]] bool PutBack(const std::vector<std::uint8_t>& journal, std::size_t begun);
@@ -129,8 +146,6 @@ class JournaledAction {
 struct RestoredFile {
   std::string name;
   std::size_t writesPutBack = 0;  // ranges of old bytes: records, or short runs of bytes
-  std::size_t writesPastEnd = 0;  // ranges the file no longer reaches: left alone
-  bool missing = false;           // the file is gone from the folder: nothing put back
 };
 
 enum class RecoveryOutcome {
@@ -138,23 +153,34 @@ enum class RecoveryOutcome {
   IncompleteJournalDeleted,  // a journal cut short: no file had been touched
   PutBack,                   // an interrupted action undone: `files` says where
   JournalInUse,              // locked by a live program's action or recovery: left alone
-  NotOurJournal              // names files other than the game's: nothing touched, left alone
+  // Left alone, nothing put back, each for what the report says:
+  NotOurJournal,      // names files other than the game's, is malformed, or too large to be one
+  ForeignJournal,     // owned by someone else, or writable by others: `owner`
+  FilesChanged,       // a file no longer holds what the action read or wrote: `changedFile`
+  OtherVersion,       // written by another version of the programs
+  NotRegularJournal   // a folder, FIFO, link... bears the journal's name: `found`
 };
 
 struct RecoveryReport {
   RecoveryOutcome outcome = RecoveryOutcome::NothingToRecover;
-  std::vector<RestoredFile> files;  // in the order the action wrote them first
+  std::vector<RestoredFile> files;  // PutBack: in the order the action wrote them first
+  FileOwner owner;                  // ForeignJournal: the journal's owner
+  std::string changedFile;          // FilesChanged: the first file found changed
+  PathKind found = PathKind::Regular;  // NotRegularJournal: what bears the name
+  // The platform's text when a journal done with (PutBack,
+  // IncompleteJournalDeleted) could not be removed; empty when it was.
+  std::string journalNotRemoved;
 };
 
 // Puts back what the journal of an interrupted action in the current folder
 // holds, flushes each file, and deletes the journal. No file changes length.
-// A journal that names anything but the bare names of the game's database
-// files was not written by an action (a file handed on with a game folder,
-// say): nothing is written, the journal stays, and the outcome says so.
-// A journal that another program holds locked is left alone, without
-// waiting: that program's action is committing, or its recovery is at work.
-// Throws DbError when a file cannot be written; the journal then stays for
-// the next try.
+// Only a journal that is ours and current is put back (see above): any other
+// is left in place, nothing written, and the outcome says why. A journal
+// that another program holds locked is left alone, without waiting: that
+// program's action is committing, or its recovery is at work. The journal is
+// read with bounded memory and time: one larger than the game's files call
+// for is not read. Throws DbError when a file cannot be written; the journal
+// then stays for the next try.
 [[nodiscard]] RecoveryReport RecoverInterruptedWrites(PlatformFiles& files = RealPlatformFiles());
 
 }  // namespace gamedb

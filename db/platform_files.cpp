@@ -4,6 +4,7 @@
 #include "platform_files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace gamedb {
 
@@ -25,16 +27,17 @@ CallResult Result(std::int64_t value) {
 
 class PosixFiles final : public PlatformFiles {
  public:
-  CallResult Open(const std::string& path) override {
+  CallResult Open(const std::string& path, Access access) override {
     errno = 0;
     // O_NONBLOCK: a FIFO put in a file's place meanwhile never blocks the
     // open; Size then refuses it.
-    return Result(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    const int mode = access == Access::ReadWrite ? O_RDWR : O_RDONLY;
+    return Result(::open(path.c_str(), mode | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   }
 
   CallResult Create(const std::string& path) override {
     errno = 0;
-    return Result(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
+    return Result(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
   }
 
   CallResult Size(int handle) override {
@@ -90,6 +93,18 @@ class PosixFiles final : public PlatformFiles {
     return {static_cast<std::int64_t>(KindOfMode(status.st_mode)), 0};
   }
 
+  CallResult OwnerOf(int handle, FileOwner& owner) override {
+    struct stat status {};
+    errno = 0;
+    if (::fstat(handle, &status) != 0) return Result(-1);
+    owner.user = static_cast<std::int64_t>(status.st_uid);
+    owner.userName = UserName(status.st_uid);
+    owner.othersMayWrite = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return {0, 0};
+  }
+
+  std::int64_t RunningUser() override { return static_cast<std::int64_t>(::geteuid()); }
+
   CallResult LockExclusive(int handle) override {
     // flock, not fcntl: its lock belongs to the open file, so a second handle
     // of the same process is refused too, and closing another handle of the
@@ -105,7 +120,39 @@ class PosixFiles final : public PlatformFiles {
     return {static_cast<std::int64_t>(state), 0};
   }
 
+  CallResult IdentityOf(int handle, FileIdentity& identity) override {
+    struct stat status {};
+    errno = 0;
+    if (::fstat(handle, &status) != 0) return Result(-1);
+    identity = IdentityOfStatus(status);
+    return {0, 0};
+  }
+
+  CallResult FolderIdentity(const std::string& path, FileIdentity& identity) override {
+    struct stat status {};
+    errno = 0;
+    if (::stat(path.c_str(), &status) != 0) return Result(-1);
+    if (!S_ISDIR(status.st_mode)) return {-1, ENOTDIR};
+    identity = IdentityOfStatus(status);
+    return {0, 0};
+  }
+
  private:
+  static FileIdentity IdentityOfStatus(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  }
+
+  // The user's name in the user database, or the id as text when it has none.
+  static std::string UserName(uid_t user) {
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+      return found->pw_name;
+    }
+    return std::to_string(user);
+  }
+
   static PathKind KindOfMode(mode_t mode) {
     if (S_ISREG(mode)) return PathKind::Regular;
     if (S_ISDIR(mode)) return PathKind::Directory;
@@ -135,5 +182,7 @@ std::string PlatformErrorText(int error) {
     return result == 0 ? buffer : "Unknown error " + std::to_string(error);
   }
 }
+
+bool IsAccessRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 }  // namespace gamedb

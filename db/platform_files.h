@@ -30,6 +30,26 @@ enum class PathKind : std::int64_t {
   Other
 };
 
+// What an open file may be used for. Reading asks no write access, so that a
+// folder that can be read but not written can still be looked at.
+enum class Access { Read, ReadWrite };
+
+// Which file an open handle leads to: POSIX's device and inode, Windows'
+// volume serial number and file ID. Two names lead to one file when their
+// identities are equal.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// Who owns a file, as OwnerOf tells it.
+struct FileOwner {
+  std::int64_t user = -1;       // the owner's user id
+  std::string userName;         // the owner's name; the id as text when it has none
+  bool othersMayWrite = false;  // anyone but the owner may write it (group or other write bits)
+};
+
 // What LockExclusive found.
 enum class LockState : std::int64_t {
   Locked,         // the lock is this handle's until it is closed
@@ -40,11 +60,11 @@ enum class LockState : std::int64_t {
 class PlatformFiles {
  public:
   virtual ~PlatformFiles() = default;
-  // Opens an existing file for reading and writing. Never creates, never
-  // truncates, and never follows a symbolic link in the last part of `path`.
-  virtual CallResult Open(const std::string& path) = 0;
-  // Creates a new, empty file for reading and writing; fails with EEXIST when
-  // anything already bears the name.
+  // Opens an existing file for `access`. Never creates, never truncates, and
+  // never follows a symbolic link in the last part of `path`.
+  virtual CallResult Open(const std::string& path, Access access) = 0;
+  // Creates a new, empty file for reading and writing, readable and writable
+  // by its owner only; fails with EEXIST when anything already bears the name.
   virtual CallResult Create(const std::string& path) = 0;
   // The length of an open regular file; fails with ESPIPE for any other kind.
   virtual CallResult Size(int handle) = 0;
@@ -61,11 +81,19 @@ class PlatformFiles {
   virtual CallResult FlushFolder(const std::string& path) = 0;
   // The PathKind of `path` as value; Missing is an answer, not a failure.
   virtual CallResult KindOf(const std::string& path) = 0;
+  // Who owns an open file, into `owner`.
+  virtual CallResult OwnerOf(int handle, FileOwner& owner) = 0;
+  // The user the program runs as, in the ids OwnerOf gives.
+  [[nodiscard]] virtual std::int64_t RunningUser() = 0;
   // Takes an exclusive advisory lock on the whole open file without waiting,
   // held until the handle is closed; the LockState as value. Every other
   // handle's attempt meanwhile answers HeldByAnother, whatever process made
   // it, and a process that ends releases its locks.
   virtual CallResult LockExclusive(int handle) = 0;
+  // Fills `identity` with the file the open handle leads to.
+  virtual CallResult IdentityOf(int handle, FileIdentity& identity) = 0;
+  // Fills `identity` with the folder `path` leads to, following links.
+  virtual CallResult FolderIdentity(const std::string& path, FileIdentity& identity) = 0;
   // The folder in which relative paths are taken, absolute; empty for the
   // current directory.
   [[nodiscard]] virtual std::string Folder() const { return {}; }
@@ -82,7 +110,9 @@ class PlatformFiles {
 class FolderFiles final : public PlatformFiles {
  public:
   explicit FolderFiles(const std::string& folder, PlatformFiles& files = RealPlatformFiles());
-  CallResult Open(const std::string& path) override { return files_.Open(In(path)); }
+  CallResult Open(const std::string& path, Access access) override {
+    return files_.Open(In(path), access);
+  }
   CallResult Create(const std::string& path) override { return files_.Create(In(path)); }
   CallResult Size(int handle) override { return files_.Size(handle); }
   CallResult ReadAt(int handle, void* buffer, std::size_t n, std::int64_t offset) override {
@@ -99,7 +129,17 @@ class FolderFiles final : public PlatformFiles {
     return files_.FlushFolder(In(path));
   }
   CallResult KindOf(const std::string& path) override { return files_.KindOf(In(path)); }
+  CallResult OwnerOf(int handle, FileOwner& owner) override {
+    return files_.OwnerOf(handle, owner);
+  }
+  [[nodiscard]] std::int64_t RunningUser() override { return files_.RunningUser(); }
   CallResult LockExclusive(int handle) override { return files_.LockExclusive(handle); }
+  CallResult IdentityOf(int handle, FileIdentity& identity) override {
+    return files_.IdentityOf(handle, identity);
+  }
+  CallResult FolderIdentity(const std::string& path, FileIdentity& identity) override {
+    return files_.FolderIdentity(In(path), identity);
+  }
   [[nodiscard]] std::string Folder() const override { return folder_; }
 
  private:
@@ -111,5 +151,10 @@ class FolderFiles final : public PlatformFiles {
 
 // The platform's own text for an errno value.
 [[nodiscard]] std::string PlatformErrorText(int error);
+
+// Whether a failed call's error is the platform refusing access (file or
+// folder permissions, a read-only file system, a read-only file) rather than
+// a fault of the device: nothing was done, and the user can be told why.
+[[nodiscard]] bool IsAccessRefusal(int error);
 
 }  // namespace gamedb

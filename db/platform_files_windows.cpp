@@ -64,10 +64,11 @@ CallResult Opened(HANDLE handle) {
 // Other programs (the game, an editor) may read, write, rename or delete a
 // file while it is open, as on POSIX. A name is converted as the rest of the
 // layer converts names, through std::filesystem.
-HANDLE OpenHandle(const std::string& path, DWORD disposition, DWORD flags) {
-  return ::CreateFileW(std::filesystem::path(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+HANDLE OpenHandle(const std::string& path, Access access, DWORD disposition, DWORD flags) {
+  const DWORD rights = access == Access::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+  return ::CreateFileW(std::filesystem::path(path).c_str(), rights,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL | flags, nullptr);
 }
 
 // The reparse tag of what an open handle names itself, 0 for none.
@@ -80,16 +81,25 @@ bool ReparseTagOf(HANDLE handle, DWORD& tag) {
   return true;
 }
 
+// Whether anything bears the name, even a file whose deletion is pending.
+bool NameIsTaken(const std::string& path) {
+  if (::GetFileAttributesW(std::filesystem::path(path).c_str()) != INVALID_FILE_ATTRIBUTES) {
+    return true;
+  }
+  const DWORD error = ::GetLastError();
+  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
 // A symbolic link or a junction: a name that stands for another. Other
 // reparse points (cloud placeholders, deduplicated files) are the file itself.
 bool IsLink(DWORD tag) { return tag != 0 && IsReparseTagNameSurrogate(tag); }
 
 class WindowsFiles final : public PlatformFiles {
  public:
-  CallResult Open(const std::string& path) override {
+  CallResult Open(const std::string& path, Access access) override {
     // The reparse point itself, not what it leads to, so that a link is
     // refused as O_NOFOLLOW refuses it on POSIX.
-    const HANDLE handle = OpenHandle(path, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
+    const HANDLE handle = OpenHandle(path, access, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
     if (handle == INVALID_HANDLE_VALUE) return Failed();
     DWORD tag = 0;
     if (!ReparseTagOf(handle, tag)) {
@@ -102,19 +112,23 @@ class WindowsFiles final : public PlatformFiles {
     if (IsLink(tag)) return {-1, -static_cast<int>(ERROR_STOPPED_ON_SYMLINK)};
     // Another kind of reparse point is opened through its filter, whose data
     // it is.
-    return Opened(OpenHandle(path, OPEN_EXISTING, 0));
+    return Opened(OpenHandle(path, access, OPEN_EXISTING, 0));
   }
 
   CallResult Create(const std::string& path) override {
     // Windows cannot flush a folder (FlushFolder), so the new file is made
     // durable through its own handle: written through, its creation, its
     // data and, with Flush, its length reach the disk with the file.
-    const HANDLE handle =
-        OpenHandle(path, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_WRITE_THROUGH);
+    const HANDLE handle = OpenHandle(path, Access::ReadWrite, CREATE_NEW,
+                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_WRITE_THROUGH);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();
       // The seam's own answer, which the layer tests for.
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return {-1, EEXIST};
+      // A file another program deletes keeps its name until its last handle
+      // closes, and creating one of that name meanwhile is access denied: the
+      // name is taken, as on POSIX, not a folder the user may not write.
+      if (error == ERROR_ACCESS_DENIED && NameIsTaken(path)) return {-1, EEXIST};
       return {-1, -static_cast<int>(error)};
     }
     return Opened(handle);
@@ -200,6 +214,18 @@ class WindowsFiles final : public PlatformFiles {
     return {static_cast<std::int64_t>(PathKind::Regular), 0};
   }
 
+  // Windows has no owner and mode bits to check simply: who may write a file
+  // is its ACL, inherited from the folder. Every file is told as the running
+  // user's, written by no one else; the folder's ACL is what stands guard.
+  CallResult OwnerOf(int, FileOwner& owner) override {
+    owner.user = RunningUser();
+    owner.userName.clear();
+    owner.othersMayWrite = false;
+    return {0, 0};
+  }
+
+  std::int64_t RunningUser() override { return 0; }
+
   CallResult LockExclusive(int handle) override {
     // A lock of every byte there can be. Windows locks are mandatory: other
     // handles can neither read nor write the file meanwhile, which no one
@@ -221,6 +247,27 @@ class WindowsFiles final : public PlatformFiles {
     }
     const bool unlinked = info.DeletePending || info.NumberOfLinks == 0;
     return {static_cast<std::int64_t>(unlinked ? LockState::Unlinked : LockState::Locked), 0};
+  }
+
+  CallResult IdentityOf(int handle, FileIdentity& identity) override {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(ToHandle(handle), &info)) return Failed();
+    identity = {info.dwVolumeSerialNumber,
+                (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    return {0, 0};
+  }
+
+  CallResult FolderIdentity(const std::string& path, FileIdentity& identity) override {
+    // A folder opens only with backup semantics; no access is asked of it.
+    const HANDLE folder =
+        ::CreateFileW(std::filesystem::path(path).c_str(), 0,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return Failed();
+    const CallResult known =
+        IdentityOf(static_cast<int>(reinterpret_cast<std::intptr_t>(folder)), identity);
+    (void)::CloseHandle(folder);
+    return known;
   }
 };
 
@@ -263,6 +310,14 @@ std::string PlatformErrorText(int error) {
   // for one; the others have no system message of their own.
   if (error == ENOENT) return SystemMessage(ERROR_FILE_NOT_FOUND);
   return std::strerror(error);
+}
+
+bool IsAccessRefusal(int error) {
+  // A file with the read-only attribute, or one the user may not write,
+  // answers access denied; a write-protected medium its own code.
+  return error == -static_cast<int>(ERROR_ACCESS_DENIED) ||
+         error == -static_cast<int>(ERROR_WRITE_PROTECT) ||
+         error == -static_cast<int>(ERROR_FILE_READ_ONLY) || error == EACCES;
 }
 
 }  // namespace gamedb

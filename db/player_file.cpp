@@ -47,6 +47,7 @@ std::vector<PlayerRef> ListClubPlayers(const PlayerFilePair& files, std::string_
                                        const ListHook<PlayerRef>& onRecord) {
   std::vector<PlayerRef> players;
   const std::string folder = platform.Folder();
+  const FileIdentity folderIdentity = IdentityOfFolder(platform);
   for (const std::string& name : {files.first, files.second}) {
     if (name.empty()) continue;
     DbFile file = OpenDbFile(name, platform);
@@ -54,7 +55,7 @@ std::vector<PlayerRef> ListClubPlayers(const PlayerFilePair& files, std::string_
         ScanPlayers(file, PlayerFirstPosition, [&](const PlayerRecord& record, Position p) {
           const PlayerRef* taken = nullptr;
           if (ClubMatches(record, key, n)) {
-            taken = &players.emplace_back(PlayerRef{name, p, record, folder});
+            taken = &players.emplace_back(PlayerRef{name, p, record, folder, folderIdentity});
           }
           return GoesOn(onRecord, taken) ? ScanStep::Next : ScanStep::Stop;
         });
@@ -68,13 +69,15 @@ void FindPlayersByName(std::string_view text,
                        const std::function<SearchStep(const PlayerRef&)>& visit,
                        PlatformFiles& platform) {
   const std::string folder = platform.Folder();
+  const FileIdentity folderIdentity = IdentityOfFolder(platform);
   for (const char* name : {PlayerFile1, PlayerFile2}) {
     DbFile file = OpenDbFile(name, platform);
     const ScanResult result =
         ScanPlayers(file, PlayerFirstPosition, [&](const PlayerRecord& record, Position p) {
           if (!NameMatches(record, text)) return ScanStep::Next;
-          return visit(PlayerRef{name, p, record, folder}) == SearchStep::Stop ? ScanStep::Stop
-                                                                                : ScanStep::Next;
+          return visit(PlayerRef{name, p, record, folder, folderIdentity}) == SearchStep::Stop
+                     ? ScanStep::Stop
+                     : ScanStep::Next;
         });
     CloseDbFile(file);
     if (result.outcome == ScanOutcome::StoppedAt) return;

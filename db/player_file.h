@@ -52,6 +52,9 @@ struct PlayerRef {
   // The folder of that file, absolute, as the listing's files gave it; empty
   // for the current directory. Reads and writes for the player go there.
   std::string folder{};
+  // That folder as the listing found it; a write goes there only while the
+  // folder's name still leads to it. None: not recorded.
+  std::optional<FileIdentity> folderIdentity{};
 };
 
 // Both were read from the same record: the same folder, file and position.

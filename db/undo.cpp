@@ -25,7 +25,8 @@ std::optional<std::int64_t> FirstByteNotHolding(DbFile& file, std::int64_t offse
 
 }  // namespace
 
-UndoResult UndoChange(const HistoryEntry& entry, HistoryRequest request, PlatformFiles& gameFiles) {
+UndoResult UndoChange(const HistoryEntry& entry, HistoryRequest request, PlatformFiles& gameFiles,
+                      const LockWait& wait) {
   request.note.undoes = entry.number;
   std::vector<DbFile> files;
   files.reserve(entry.ranges.size());  // the action keeps their addresses
@@ -34,11 +35,11 @@ UndoResult UndoChange(const HistoryEntry& entry, HistoryRequest request, Platfor
   };
   for (const ChangedRange& range : entry.ranges) {
     if (std::ranges::find(files, range.file, &DbFile::Name) == files.end()) {
-      files.push_back(OpenDbFile(range.file, gameFiles));
+      files.push_back(OpenDbFile(range.file, gameFiles, Access::ReadWrite));
     }
   }
   const std::vector<std::reference_wrapper<DbFile>> inAction(files.begin(), files.end());
-  JournaledAction action(inAction, &request);
+  JournaledAction action(inAction, wait, &request);
   UndoResult result;
   for (const ChangedRange& range : entry.ranges) {
     if (const std::optional<std::int64_t> changed =

@@ -35,8 +35,9 @@ struct UndoResult {
 // opens, all or nothing, when every range still holds the entry's new
 // bytes; otherwise writes nothing. `request` is kept as the undo's own
 // entry, its note marked as undoing `entry`. Throws DbError as any action
-// does (a file refused, a journal pending).
+// does (a file refused, a journal pending); `wait` is called while another
+// program's action holds the folder.
 [[nodiscard]] UndoResult UndoChange(const HistoryEntry& entry, HistoryRequest request,
-                                    PlatformFiles& gameFiles);
+                                    PlatformFiles& gameFiles, const LockWait& wait = {});
 
 }  // namespace gamedb

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "journal.h"
+
 namespace desk {
 
 bool IsFileRefusal(const gamedb::DbError& error) {
@@ -14,6 +16,9 @@ bool IsFileRefusal(const gamedb::DbError& error) {
     case gamedb::DbErrorKind::TooLarge:
     case gamedb::DbErrorKind::Shortened:
     case gamedb::DbErrorKind::JournalPending:
+    case gamedb::DbErrorKind::Replaced:
+    case gamedb::DbErrorKind::ReadRefused:
+    case gamedb::DbErrorKind::WriteRefused:
       return true;
     case gamedb::DbErrorKind::Platform:
       break;
@@ -32,10 +37,26 @@ QString DbErrorText(const gamedb::DbError& error) {
       return QStringLiteral("There is no file %1 in the folder %2.").arg(file, folder);
     case gamedb::DbErrorKind::JournalPending:
       return QStringLiteral(
-                 "Another program is changing the files in the folder %1, or a change to them "
-                 "was cut short and has not been undone yet.\nClose the other program, then start "
-                 "this one again: before anything else, it undoes a change that was cut short.")
-          .arg(folder);
+                 "Another program is changing the files in the folder %1 (its journal %2 is "
+                 "there). Try again once it has finished.")
+          .arg(folder, file);
+    case gamedb::DbErrorKind::ReadRefused:
+      return QStringLiteral("%1 in the folder %2 cannot be read: %3.")
+          .arg(file, folder, platformText);
+    case gamedb::DbErrorKind::WriteRefused:
+      if (error.FileName() == gamedb::JournalFileName) {
+        return QStringLiteral(
+                   "Nothing can be written in the folder %1: the journal %2, which every change "
+                   "makes beside the files first, cannot be created there: %3.")
+            .arg(folder, file, platformText);
+      }
+      return QStringLiteral("%1 in the folder %2 cannot be written: %3.")
+          .arg(file, folder, platformText);
+    case gamedb::DbErrorKind::Replaced:
+      return QStringLiteral(
+                 "%1 in the folder %2 is no longer the file that was read: it was replaced, or "
+                 "its folder was, since.")
+          .arg(file, folder);
     case gamedb::DbErrorKind::Link:
     case gamedb::DbErrorKind::NotRegular:
     case gamedb::DbErrorKind::TooLarge:

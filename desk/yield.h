@@ -78,4 +78,11 @@ template <class Window>
   return StillOpen(self);
 }
 
+// For an action waiting for another program's to end (gamedb::LockWait):
+// the windows answer meanwhile, and the wait ends when the window goes.
+template <class Window>
+[[nodiscard]] std::function<bool()> WaitAnswering(const QPointer<Window>& self) {
+  return [self] { return YieldStillOpen(self); };
+}
+
 }  // namespace desk

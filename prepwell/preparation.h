@@ -45,12 +45,14 @@ enum class PreparationOutcome { Prepared, TeamFileTooShort };
 // action: both files as before it or both as after it, across an error or a
 // crash. `beforePlayerFile` runs between the two (the window's text and
 // yield). TeamFileTooShort: nothing written. Throws DbError (Missing and the
-// layer's other refusals for either file, before anything is written). The
-// run is kept in the history under `history` when given, and `kept` says
-// whether it was.
+// layer's other refusals for either file, before anything is written).
+// `wait` is called while another program's action holds the folder. The run
+// is kept in the history under `history` when given, and `kept` says whether
+// it was.
 [[nodiscard]] PreparationOutcome PrepareDatabase(
     const std::function<void()>& beforePlayerFile,
     gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles(),
-    const gamedb::HistoryRequest* history = nullptr, gamedb::HistoryOutcome* kept = nullptr);
+    const gamedb::LockWait& wait = {}, const gamedb::HistoryRequest* history = nullptr,
+    gamedb::HistoryOutcome* kept = nullptr);
 
 }  // namespace prepwell

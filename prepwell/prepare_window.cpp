@@ -86,7 +86,13 @@ void PrepareWindow::PatchClicked() {
               "Now the patch corrects the spelling of a team, this might take a while."));
           desk::YieldToEvents();
         },
-        gamedb::RealPlatformFiles(), &history, &kept);
+        gamedb::RealPlatformFiles(),
+        [] {
+          // The window refuses to close while it runs: the wait goes on.
+          desk::YieldToEvents();
+          return true;
+        },
+        &history, &kept);
   } catch (const gamedb::DbError& error) {
     if (!desk::IsFileRefusal(error)) throw;
     TellNotPossible(desk::DbErrorText(error));

@@ -19,11 +19,11 @@ std::int16_t CountDown(std::int16_t playersLeft) {
 }
 
 PassEnd RepairPlayerFile(gamedb::DbFile& file, std::int16_t counterStart,
-                         const ProgressCallback& progress, const gamedb::HistoryRequest* history,
-                         gamedb::HistoryOutcome* kept) {
+                         const ProgressCallback& progress, const gamedb::LockWait& wait,
+                         const gamedb::HistoryRequest* history, gamedb::HistoryOutcome* kept) {
   std::int16_t playersLeft = counterStart;
   // One file's pass is one action: the file as before it, or as after it.
-  gamedb::JournaledAction action({file}, history);
+  gamedb::JournaledAction action({file}, wait, history);
   const gamedb::ScanResult result = gamedb::ScanPlayers(
       file, gamedb::PlayerFirstPosition, [&](gamedb::PlayerRecord& record, gamedb::Position) {
         const Progress wanted = progress(playersLeft);

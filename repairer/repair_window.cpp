@@ -82,11 +82,13 @@ void RepairWindow::FixClicked() {
 
 int RepairWindow::RepairBothFiles() {
   const QPointer<RepairWindow> self(this);
-  gamedb::DbFile first = gamedb::OpenDbFile(gamedb::PlayerFile1);
-  // Both files are looked for before the first is written: one that cannot
-  // be used leaves the other as it was too.
+  gamedb::DbFile first = gamedb::OpenDbFile(gamedb::PlayerFile1, gamedb::RealPlatformFiles(),
+                                            gamedb::Access::ReadWrite);
+  // Both files are looked for, and their write access asked, before the
+  // first is written: one that cannot be used leaves the other as it was too.
   {
-    gamedb::DbFile second = gamedb::OpenDbFile(gamedb::PlayerFile2);
+    gamedb::DbFile second = gamedb::OpenDbFile(gamedb::PlayerFile2, gamedb::RealPlatformFiles(),
+                                               gamedb::Access::ReadWrite);
     gamedb::CloseDbFile(second);
   }
 
@@ -103,7 +105,8 @@ int RepairWindow::RepairBothFiles() {
                 QStringLiteral("Mending 1 of 2 completed"), desk::MessageIcon::Information);
   if (!desk::StillOpen(self)) return TellNotComplete();
 
-  gamedb::DbFile second = gamedb::OpenDbFile(gamedb::PlayerFile2);
+  gamedb::DbFile second = gamedb::OpenDbFile(gamedb::PlayerFile2, gamedb::RealPlatformFiles(),
+                                             gamedb::Access::ReadWrite);
   if (!RepairAndClose(second, PlayerFile2CounterStart)) return TellNotComplete();
   dialogs_.Tell(this, QStringLiteral("Second database file patched."),
                 QStringLiteral("Finished patching"), desk::MessageIcon::Information);
@@ -116,8 +119,8 @@ bool RepairWindow::RepairAndClose(gamedb::DbFile& file, std::int16_t counterStar
       QStringLiteral("Repairer's pass over %1").arg(QString::fromStdString(file.Name())));
   gamedb::HistoryOutcome kept;
   const PassEnd end = RepairPlayerFile(
-      file, counterStart, [this](std::int16_t left) { return ShowPlayersLeft(left); }, &history,
-      &kept);
+      file, counterStart, [this](std::int16_t left) { return ShowPlayersLeft(left); },
+      desk::WaitAnswering(QPointer<RepairWindow>(this)), &history, &kept);
   ShowLastPlayersLeft();
   gamedb::CloseDbFile(file);
   historyTeller_.Tell(this, dialogs_, kept);

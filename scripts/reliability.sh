@@ -43,7 +43,7 @@ cmake --build build-fuzz -j "$jobs"
 scratch=${TMPDIR:-/tmp}
 [ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
 mkdir -p build-fuzz/artifacts
-for target in fuzz_model fuzz_text_forms fuzz_positions; do
+for target in fuzz_model fuzz_text_forms fuzz_positions fuzz_journal; do
   corpus=$root/build-fuzz/corpus/$target
   mkdir -p "$corpus"
   log=$root/build-fuzz/$target.log

@@ -186,13 +186,14 @@ void PictureHistory(const Camera& camera, RefusingDialogs& dialogs, pelorin::Pel
   const auto next = [&when] { return when += 120; };
   const gamedb::HistoryRequest prepared =
       desk::ChangeRequest(QStringLiteral("Prepwell"), QStringLiteral("Prepwell's run"), next());
-  (void)prepwell::PrepareDatabase([] {}, gamedb::RealPlatformFiles(), &prepared);
+  (void)prepwell::PrepareDatabase([] {}, gamedb::RealPlatformFiles(), {}, &prepared);
   for (const char* file : {gamedb::PlayerFile1, gamedb::PlayerFile2}) {
     const gamedb::HistoryRequest repaired = desk::ChangeRequest(
         QStringLiteral("Repairer"), QStringLiteral("Repairer's pass over %1").arg(file), next());
-    gamedb::DbFile opened = gamedb::OpenDbFile(file);
+    gamedb::DbFile opened =
+        gamedb::OpenDbFile(file, gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
     (void)repairer::RepairPlayerFile(
-        opened, 0, [](std::int16_t) { return repairer::Progress::GoOn; }, &repaired);
+        opened, 0, [](std::int16_t) { return repairer::Progress::GoOn; }, {}, &repaired);
     gamedb::CloseDbFile(opened);
   }
 
@@ -204,7 +205,7 @@ void PictureHistory(const Camera& camera, RefusingDialogs& dialogs, pelorin::Pel
   const gamedb::HistoryRequest edited =
       app.ChangeRequest(pelorin::EditWords(team->CurrentPlayer()->record, edits));
   const pelorin::EditResult written =
-      pelorin::WriteEdits(*team->CurrentPlayer(), edits, gamedb::RealPlatformFiles(), &edited);
+      pelorin::WriteEdits(*team->CurrentPlayer(), edits, gamedb::RealPlatformFiles(), {}, &edited);
   if (written.history.kept != gamedb::HistoryKept::Kept) {
     Fail(QStringLiteral("the edit was not kept"));
   }

@@ -49,7 +49,7 @@ ChangedRecord ChangedRecordAt(const std::string& file, std::int64_t offset,
   const gamedb::Position position =
       gamedb::RecordPosition(layout->first, layout->recordSize, index);
   changed.position = position;
-  gamedb::DbFile opened = gamedb::OpenDbFile(file, gameFiles);
+  gamedb::DbFile opened = gamedb::OpenDbFile(file, gameFiles, gamedb::Access::Read);
   if (layout->recordSize == gamedb::PlayerRecordSize) {
     if (const auto player = gamedb::ReadPlayerAt(opened, position)) {
       changed.name = gamedb::CleanText(gamedb::VisibleText(player->FirstName()) + " " +

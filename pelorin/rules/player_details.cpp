@@ -81,7 +81,8 @@ std::optional<gamedb::PlayerRef> RereadListedPlayer(const gamedb::PlayerRef& lis
   std::optional<gamedb::PlayerRecord> record = gamedb::ReadPlayerAt(file, listed.position);
   gamedb::CloseDbFile(file);
   if (!record || !gamedb::SamePlayer(*record, listed.record)) return std::nullopt;
-  return gamedb::PlayerRef{listed.file, listed.position, *record, listed.folder};
+  return gamedb::PlayerRef{listed.file, listed.position, *record, listed.folder,
+                           listed.folderIdentity};
 }
 
 std::string ByteText(std::uint8_t value) { return std::to_string(value); }

@@ -92,10 +92,12 @@ void ApplyEdits(const PendingEdits& edits, gamedb::PlayerRecord& record) {
 }
 
 EditResult WriteEdits(const gamedb::PlayerRef& player, const PendingEdits& edits,
-                      gamedb::PlatformFiles& platform, const gamedb::HistoryRequest* history) {
+                      gamedb::PlatformFiles& platform, const gamedb::LockWait& wait,
+                      const gamedb::HistoryRequest* history) {
   gamedb::FolderFiles inFolder(player.folder, platform);
-  gamedb::DbFile file = gamedb::OpenDbFile(player.file, inFolder);
-  gamedb::JournaledAction action({file}, history);
+  if (player.folderIdentity) gamedb::CheckSameFolder(inFolder, *player.folderIdentity, player.file);
+  gamedb::DbFile file = gamedb::OpenDbFile(player.file, inFolder, gamedb::Access::ReadWrite);
+  gamedb::JournaledAction action({file}, wait, history);
   EditResult result;
   if (std::optional<gamedb::PlayerRecord> record = gamedb::ReadPlayerAt(file, player.position)) {
     result.outcome = EditOutcome::RecordChanged;

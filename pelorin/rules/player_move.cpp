@@ -25,10 +25,11 @@ enum class KeptRecord { Rewritten, Changed, Elsewhere };
 // nothing; then nothing is written.
 KeptRecord RewriteAtKeptPosition(const gamedb::PlayerRef& chosen, std::string_view toText,
                                  const gamedb::HistoryRequest& history,
-                                 gamedb::HistoryOutcome& kept, gamedb::PlatformFiles& platform) {
+                                 gamedb::HistoryOutcome& kept, gamedb::PlatformFiles& platform,
+                                 const gamedb::LockWait& wait) {
   if (chosen.file.empty()) return KeptRecord::Elsewhere;
-  gamedb::DbFile file = gamedb::OpenDbFile(chosen.file, platform);
-  gamedb::JournaledAction action({file}, &history);
+  gamedb::DbFile file = gamedb::OpenDbFile(chosen.file, platform, gamedb::Access::ReadWrite);
+  gamedb::JournaledAction action({file}, wait, &history);
   std::optional<PlayerRecord> record = gamedb::ReadPlayerAt(file, chosen.position);
   KeptRecord outcome = KeptRecord::Elsewhere;
   if (record && gamedb::SamePlayer(*record, chosen.record)) {
@@ -55,9 +56,10 @@ std::optional<Position> RewriteFirstMatch(std::string_view fileName, const Playe
                                           std::string_view toText,
                                           const gamedb::HistoryRequest& history,
                                           gamedb::HistoryOutcome& kept,
-                                          gamedb::PlatformFiles& platform) {
-  gamedb::DbFile file = gamedb::OpenDbFile(fileName, platform);
-  gamedb::JournaledAction action({file}, &history);
+                                          gamedb::PlatformFiles& platform,
+                                          const gamedb::LockWait& wait) {
+  gamedb::DbFile file = gamedb::OpenDbFile(fileName, platform, gamedb::Access::ReadWrite);
+  gamedb::JournaledAction action({file}, wait, &history);
   const gamedb::ScanResult result =
       gamedb::ScanPlayers(file, gamedb::PlayerFirstPosition, [&](PlayerRecord& record, Position) {
         if (!IsSearchMatch(record, chosen, fromKey, n)) return gamedb::ScanStep::Next;
@@ -73,10 +75,15 @@ std::optional<Position> RewriteFirstMatch(std::string_view fileName, const Playe
 
 }  // namespace
 
-MoveResult MovePlayerToClub(const MoveRequest& request, gamedb::PlatformFiles& platform) {
+MoveResult MovePlayerToClub(const MoveRequest& request, gamedb::PlatformFiles& platform,
+                            const gamedb::LockWait& wait) {
   gamedb::FolderFiles inFolder(request.chosen.folder, platform);
+  if (request.chosen.folderIdentity) {
+    gamedb::CheckSameFolder(inFolder, *request.chosen.folderIdentity, request.chosen.file);
+  }
   gamedb::HistoryOutcome kept;
-  switch (RewriteAtKeptPosition(request.chosen, request.toText, request.history, kept, inFolder)) {
+  switch (RewriteAtKeptPosition(request.chosen, request.toText, request.history, kept, inFolder,
+                                wait)) {
     case KeptRecord::Rewritten:
       return {MoveOutcome::Moved, request.chosen.file, request.chosen.position, kept};
     case KeptRecord::Changed:
@@ -90,7 +97,7 @@ MoveResult MovePlayerToClub(const MoveRequest& request, gamedb::PlatformFiles& p
     if (name.empty()) continue;
     const std::optional<Position> position =
         RewriteFirstMatch(name, request.chosen.record, request.fromKey, request.prefixLength,
-                          request.toText, request.history, kept, inFolder);
+                          request.toText, request.history, kept, inFolder, wait);
     if (position) return {MoveOutcome::Moved, name, *position, kept};
   }
   return {MoveOutcome::NotFound, {}, {}, {}};

@@ -55,8 +55,10 @@ struct MoveResult {
 // holds him at the club listed (SamePlayerAtSameClub). When it holds someone
 // else, or nothing, the search rewrites the first record that holds him at
 // the club listed and agrees with the FROM key; a player who has left that
-// club is never moved.
+// club is never moved. `wait` is called while another program's action
+// holds the folder (gamedb::JournaledAction).
 [[nodiscard]] MoveResult MovePlayerToClub(
-    const MoveRequest& request, gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles());
+    const MoveRequest& request, gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles(),
+    const gamedb::LockWait& wait = {});
 
 }  // namespace pelorin

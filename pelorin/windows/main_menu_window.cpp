@@ -134,10 +134,10 @@ void MainMenuWindow::SetPath() {
                                               "Enter path to your Garvo directory", "C:\\GARVO\\");
   // Cancel, an empty text, a missing folder or a file: the folder stays as
   // it was, and no message says so. A folder made current is recovered
-  // before anything reads it.
+  // before anything reads it; whatever the recovery meets, Pelorin goes on.
   if (!path.isEmpty() && QDir::setCurrent(path)) {
     ShowGameFolder();
-    desk::RecoverAndTell(app_.Dialogs(), this);
+    desk::RecoverAndTellGoingOn(app_.Dialogs(), this);
   }
 }
 

@@ -145,7 +145,8 @@ gamedb::HistoryRequest PelorinApp::ChangeRequest(const QString& words) const {
 }
 
 gamedb::HistoryPlace PelorinApp::HistoryPlace(const std::string& folder) const {
-  return gamedb::HistoryPlaceOf(gamedb::DefaultHistoryRoot(), gamedb::FolderFiles(folder));
+  gamedb::FolderFiles inFolder(folder);
+  return gamedb::HistoryPlaceOf(gamedb::DefaultHistoryRoot(), inFolder);
 }
 
 void PelorinApp::ChangeMade(QWidget* window, const std::string& folder,
@@ -201,7 +202,12 @@ bool PelorinApp::Undo(QWidget* window, const std::string& folder,
   gamedb::FolderFiles inFolder(folder);
   gamedb::UndoResult result;
   if (!RunTellingRefusedFile(window, dialogs_, [&] {
-        result = gamedb::UndoChange(entry, ChangeRequest(words), inFolder);
+        // While another program's action holds the folder, the windows
+        // answer; the wait ends when the window goes or Pelorin quits.
+        result = gamedb::UndoChange(entry, ChangeRequest(words), inFolder, [&] {
+          desk::YieldToEvents();
+          return !alive.isNull() && !quitting_;
+        });
       })) {
     return false;
   }

@@ -13,6 +13,8 @@ void TellRefusedFile(QWidget* window, desk::Dialogs& dialogs, const gamedb::DbEr
     title = QStringLiteral("Database file missing");
   } else if (error.Kind() == gamedb::DbErrorKind::JournalPending) {
     title = QStringLiteral("Files being changed");
+  } else if (error.Kind() == gamedb::DbErrorKind::WriteRefused) {
+    title = QStringLiteral("Files cannot be written");
   }
   dialogs.Tell(window, desk::DbErrorText(error) + QStringLiteral("\nNothing was changed."), title,
                desk::MessageIcon::Warning);

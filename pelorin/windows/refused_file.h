@@ -6,6 +6,7 @@
 // program.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <utility>
 
@@ -25,12 +26,14 @@ void TellRefusedFile(QWidget* window, desk::Dialogs& dialogs, const gamedb::DbEr
 template <class Action>
 [[nodiscard]] bool RunTellingRefusedFile(QWidget* window, desk::Dialogs& dialogs,
                                          Action&& action) {
+  // An action that yields may outlive its window: the box then has none.
+  const QPointer<QWidget> parent(window);
   try {
     std::forward<Action>(action)();
     return true;
   } catch (const gamedb::DbError& error) {
     if (!desk::IsFileRefusal(error)) throw;
-    TellRefusedFile(window, dialogs, error);
+    TellRefusedFile(parent.data(), dialogs, error);
     return false;
   }
 }

@@ -532,19 +532,27 @@ void TeamWindow::ConfirmEdit() {
   ShowWriting(true);
   EditResult result;
   const QPointer<TeamWindow> self(this);
-  const gamedb::HistoryRequest history =
-      app_.ChangeRequest(EditWords(currentPlayer_->record, pendingEdits_));
+  // Taken before the write, which may wait for another program while the
+  // window answers: what it writes is what Confirm Edit was given.
+  const gamedb::PlayerRef player = *currentPlayer_;
+  const PendingEdits edits = pendingEdits_;
+  const gamedb::HistoryRequest history = app_.ChangeRequest(EditWords(player.record, edits));
   const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
-    result = WriteEdits(*currentPlayer_, pendingEdits_, gamedb::RealPlatformFiles(), &history);
+    result = WriteEdits(player, edits, gamedb::RealPlatformFiles(), desk::WaitAnswering(self),
+                        &history);
   });
   if (!desk::StillOpen(self)) return;
   if (result.outcome == EditOutcome::Written) {
     // Later edits are pre-filled with what the file now holds, and the
     // roster lines of this player name him as he now is, here and in the
     // trade window.
-    currentPlayer_->record = result.written;
-    FollowWrittenPlayer(*currentPlayer_);
-    app_.PlayerWritten(*currentPlayer_);
+    const gamedb::PlayerRef written{player.file, player.position, result.written, player.folder,
+                                    player.folderIdentity};
+    if (currentPlayer_ && gamedb::SameRecordPlace(*currentPlayer_, written)) {
+      currentPlayer_->record = result.written;
+    }
+    FollowWrittenPlayer(written);
+    app_.PlayerWritten(written);
   }
   confirmEditAction_->setEnabled(false);
   pendingEdits_.Drop();

@@ -273,10 +273,12 @@ void TradeWindow::MovePlayer() {
   workingLabel_->show();
   if (!desk::YieldStillOpen(self)) return;
 
-  // No yield from here to the rewrite.
+  // No yield from here to the rewrite but while another program's action
+  // holds the folder; the request was taken whole before.
   MoveResult moved;
-  const bool read = RunTellingRefusedFile(
-      this, app_.Dialogs(), [&] { moved = MovePlayerToClub(request); });
+  const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
+    moved = MovePlayerToClub(request, gamedb::RealPlatformFiles(), desk::WaitAnswering(self));
+  });
   if (!desk::StillOpen(self)) return;
   if (moved.outcome != MoveOutcome::Moved) {
     workingLabel_->hide();

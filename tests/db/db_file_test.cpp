@@ -51,10 +51,17 @@ class SpyFiles final : public gamedb::PlatformFiles {
   int interruptions = 0;     // reads and writes answer EINTR this many times first
   std::size_t maxChunk = 0;  // when set, a read or write moves at most this many bytes
 
-  gamedb::CallResult Open(const std::string& path) override {
+  gamedb::CallResult Open(const std::string& path, gamedb::Access access) override {
     calls.push_back("open");
     if (failing == "open") return {-1, failError};
-    return real_.Open(path);
+    return real_.Open(path, access);
+  }
+  gamedb::CallResult IdentityOf(int handle, gamedb::FileIdentity& identity) override {
+    return real_.IdentityOf(handle, identity);
+  }
+  gamedb::CallResult FolderIdentity(const std::string& path,
+                                    gamedb::FileIdentity& identity) override {
+    return real_.FolderIdentity(path, identity);
   }
   gamedb::CallResult Create(const std::string& path) override { return real_.Create(path); }
   gamedb::CallResult Remove(const std::string& path) override { return real_.Remove(path); }
@@ -66,6 +73,10 @@ class SpyFiles final : public gamedb::PlatformFiles {
     return real_.KindOf(path);
   }
   gamedb::CallResult LockExclusive(int handle) override { return real_.LockExclusive(handle); }
+  gamedb::CallResult OwnerOf(int handle, gamedb::FileOwner& owner) override {
+    return real_.OwnerOf(handle, owner);
+  }
+  std::int64_t RunningUser() override { return real_.RunningUser(); }
   gamedb::CallResult Size(int handle) override {
     calls.push_back("size");
     if (failing == "size") return {-1, failError};
@@ -184,7 +195,7 @@ TEST(PositionsTest, RecordPositionAndTheFixedPositionsOfTheGame) {
 TEST(OpenDbFileTest, AMissingFileIsToldWithItsFolderAndNeverCreated) {
   fixtures::TempFolder folder;
   try {
-    (void)gamedb::OpenDbFile("pldata1.db1");
+    (void)gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
     ADD_FAILURE() << "a missing file was opened";
   } catch (const gamedb::DbError& e) {
     EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::Missing);
@@ -200,7 +211,8 @@ TEST(OpenDbFileTest, ExistingFileIsNeverTruncated) {
   fixtures::WritePlayerFile("pldata2.db1", PatternRecords(2), 50);
   const Bytes before = ReadBytes("pldata2.db1");
   for (int round = 0; round < 2; ++round) {
-    gamedb::DbFile file = gamedb::OpenDbFile("pldata2.db1");
+    gamedb::DbFile file =
+        gamedb::OpenDbFile("pldata2.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
     EXPECT_EQ(file.Length(), static_cast<std::int64_t>(before.size()));
     gamedb::CloseDbFile(file);
   }
@@ -218,7 +230,8 @@ TEST(OpenDbFileTest, OpensTheFileWhoseNameDiffersOnlyInCaseAndCreatesNothing) {
     fixtures::WritePlayerFile(onDisk, PatternRecords(2));
     const Bytes before = ReadBytes(onDisk);
 
-    gamedb::DbFile file = gamedb::OpenDbFile(bare);
+    gamedb::DbFile file =
+        gamedb::OpenDbFile(bare, gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
     EXPECT_EQ(file.Length(), static_cast<std::int64_t>(before.size())) << onDisk;
     gamedb::PlayerRecord read;
     ASSERT_TRUE(gamedb::ReadRecordAt(file, PlayerPos(1), read.bytes)) << onDisk;
@@ -242,7 +255,8 @@ TEST(OpenDbFileTest, AnExactMatchWinsOverACaseVariant) {
   fixtures::WritePlayerFile("Pldata1.db1", PatternRecords(2));
   const Bytes variant = ReadBytes("PLDATA1.DB1");
 
-  gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1");
+  gamedb::DbFile file =
+      gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   EXPECT_EQ(file.Length(), static_cast<std::int64_t>(PlayerHeader + PlayerSize));
   EXPECT_EQ(gamedb::WriteRecordAt(file, PlayerPos(0), PatternRecord(9).bytes),
             WriteResult::Written);
@@ -268,7 +282,7 @@ TEST(OpenDbFileTest, InAFolderTheRulesHoldThereAndTheCurrentDirectoryIsLeftAlone
   gamedb::FolderFiles inGame(game.string());
 
   {
-    gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1", inGame);
+    gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1", inGame, gamedb::Access::ReadWrite);
     EXPECT_EQ(file.Folder(), game.string());
     gamedb::JournaledAction action({file});
     EXPECT_EQ(gamedb::WriteRecordAt(file, PlayerPos(0), PatternRecord(7).bytes),
@@ -287,7 +301,7 @@ TEST(OpenDbFileTest, InAFolderTheRulesHoldThereAndTheCurrentDirectoryIsLeftAlone
   for (const auto& [name, kind] : refused) {
     if (kind == gamedb::DbErrorKind::Link && !linked) continue;
     try {
-      (void)gamedb::OpenDbFile(name, inGame);
+      (void)gamedb::OpenDbFile(name, inGame, gamedb::Access::ReadWrite);
       ADD_FAILURE() << name << " was opened";
     } catch (const gamedb::DbError& e) {
       EXPECT_EQ(e.Kind(), kind) << name;
@@ -319,7 +333,7 @@ TEST(ScanRecordsTest, VisitsOnlyCompleteRecordsAndWritesBackByteForByte) {
     const auto recordsEnd = static_cast<std::int64_t>(PlayerHeader + c.records * PlayerSize);
 
     SpyFiles spy;
-    gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1", spy);
+    gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1", spy, gamedb::Access::ReadWrite);
     EXPECT_EQ(ScanAll(file, ScanStep::WriteNext), c.visited) << c.records << "+" << c.tail;
     gamedb::CloseDbFile(file);
 
@@ -371,7 +385,8 @@ TEST(ScanRecordsTest, AnswersDecideWhatIsWrittenAndWhereTheScanEnds) {
     fixtures::WritePlayerFile("pldata2.db1", PatternRecords(3), 40);
     const Bytes before = ReadBytes("pldata2.db1");
 
-    gamedb::DbFile file = gamedb::OpenDbFile("pldata2.db1");
+    gamedb::DbFile file =
+        gamedb::OpenDbFile("pldata2.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
     std::size_t visits = 0;
     const gamedb::ScanResult result = gamedb::ScanRecords(
         file, gamedb::PlayerFirstPosition, PlayerSize,
@@ -397,7 +412,8 @@ TEST(ScanRecordsTest, AnswersDecideWhatIsWrittenAndWhereTheScanEnds) {
 TEST(ScanRecordsTest, StartsAtTheGivenRecordAndStopsThere) {
   fixtures::TempFolder folder;
   fixtures::WritePlayerFile("pldata1.db1", PatternRecords(3), 10);
-  gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1");
+  gamedb::DbFile file =
+      gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   EXPECT_EQ(ScanAll(file, ScanStep::Next, PlayerPos(1)), (std::vector<std::int32_t>{826, 1019}));
   EXPECT_TRUE(ScanAll(file, ScanStep::Next, PlayerPos(3)).empty()) << "the part-record";
   EXPECT_TRUE(ScanAll(file, ScanStep::Next, Position{INT32_MAX - 10}).empty());
@@ -444,7 +460,8 @@ TEST(RecordAtTest, ARangeNotWhollyInsideTheFileIsNeitherReadNorWritten) {
     const Bytes before = ReadBytes("pldata1.db1");
     ASSERT_EQ(before.size(), static_cast<std::size_t>(Length));
 
-    gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1");
+    gamedb::DbFile file =
+        gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
     std::vector<std::uint8_t> buffer(c.n, 0xEE);
     EXPECT_EQ(gamedb::ReadRecordAt(file, Position{c.position}, buffer), c.inside) << c.position;
     if (!c.inside) {
@@ -473,7 +490,8 @@ TEST(RecordAtTest, ARangeNotWhollyInsideTheFileIsNeitherReadNorWritten) {
 TEST(RecordAtTest, AnEmptyFileHasNoRangeInside) {
   fixtures::TempFolder folder;
   fixtures::WriteBytes("tmdata.db1", {});
-  gamedb::DbFile file = gamedb::OpenDbFile("tmdata.db1");
+  gamedb::DbFile file =
+      gamedb::OpenDbFile("tmdata.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   const std::uint8_t one[1] = {7};
   EXPECT_EQ(gamedb::WriteBytesAt(file, Position{1}, one), WriteResult::BeyondEnd);
   EXPECT_EQ(gamedb::WriteRecordAt(file, gamedb::TeamFirstPosition, gamedb::TeamRecord{}.bytes),
@@ -488,7 +506,8 @@ TEST(ScanRecordsTest, AnOperationStartedInsideAVisitorCannotDisturbThePausedScan
   fixtures::TempFolder folder;
   fixtures::WritePlayerFile("pldata1.db1", PatternRecords(4), 30);
 
-  gamedb::DbFile outer = gamedb::OpenDbFile("pldata1.db1");
+  gamedb::DbFile outer =
+      gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   std::vector<std::int32_t> visited;
   const gamedb::ScanResult result = gamedb::ScanRecords(
       outer, gamedb::PlayerFirstPosition, PlayerSize,
@@ -496,7 +515,8 @@ TEST(ScanRecordsTest, AnOperationStartedInsideAVisitorCannotDisturbThePausedScan
         visited.push_back(p.value);
         if (visited.size() == 2) {
           const std::vector<std::uint8_t> copy(record.begin(), record.end());
-          gamedb::DbFile inner = gamedb::OpenDbFile("pldata1.db1");
+          gamedb::DbFile inner = gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(),
+                                                    gamedb::Access::ReadWrite);
           std::vector<std::int32_t> innerVisited;
           gamedb::ScanRecords(inner, gamedb::PlayerFirstPosition, PlayerSize,
                               [&](std::span<std::uint8_t> r, Position q) {
@@ -541,7 +561,7 @@ TEST(PlatformErrorTest, AFolderNamedLikeTheFileCannotBeOpened) {
   fixtures::TempFolder folder;
   fs::create_directory("tmdata.db1");
   try {
-    (void)gamedb::OpenDbFile("tmdata.db1");
+    (void)gamedb::OpenDbFile("tmdata.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
     ADD_FAILURE() << "a folder opened as a file";
   } catch (const DbError& e) {
     EXPECT_NE(e.ErrorCode(), 0);
@@ -569,7 +589,7 @@ TEST(PlatformErrorTest, EveryFailingCallBecomesADbError) {
     spy.failError = c.error;
     std::optional<DbError> caught;
     try {
-      gamedb::DbFile file = gamedb::OpenDbFile("pldata2.db1", spy);
+      gamedb::DbFile file = gamedb::OpenDbFile("pldata2.db1", spy, gamedb::Access::ReadWrite);
       gamedb::PlayerRecord record;
       (void)gamedb::ReadRecordAt(file, PlayerPos(1), record.bytes);
       (void)gamedb::WriteRecordAt(file, PlayerPos(0), record.bytes);
@@ -588,7 +608,7 @@ TEST(PlatformErrorTest, AFailingReadInAScanIsNotTheEndOfTheFile) {
   fixtures::TempFolder folder;
   fixtures::WritePlayerFile("pldata1.db1", PatternRecords(2));
   SpyFiles spy;
-  gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1", spy);
+  gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1", spy, gamedb::Access::ReadWrite);
   spy.failing = "read";
   spy.failError = EIO;
   EXPECT_THROW((void)ScanAll(file, ScanStep::Next), DbError);
@@ -599,7 +619,7 @@ TEST(CloseDbFileTest, FlushesEveryWriteThenClosesOnce) {
   fixtures::WritePlayerFile("pldata1.db1", PatternRecords(2));
   SpyFiles spy;
   {
-    gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1", spy);
+    gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1", spy, gamedb::Access::ReadWrite);
     EXPECT_EQ(gamedb::WriteRecordAt(file, PlayerPos(1), PatternRecord(5).bytes),
               WriteResult::Written);
     gamedb::CloseDbFile(file);
@@ -616,7 +636,7 @@ TEST(CloseDbFileTest, TheDestructorClosesAFileLeftOpen) {
   fixtures::TempFolder folder;
   fixtures::WriteBytes("tmdata.db1", {});
   SpyFiles spy;
-  { gamedb::DbFile file = gamedb::OpenDbFile("tmdata.db1", spy); }
+  { gamedb::DbFile file = gamedb::OpenDbFile("tmdata.db1", spy, gamedb::Access::ReadWrite); }
   EXPECT_EQ(spy.Count("close"), 1);
 }
 
@@ -627,7 +647,7 @@ TEST(RecordAtTest, InterruptedAndShortTransfersMoveTheWholeRecord) {
   fixtures::WritePlayerFile("pldata1.db1", PatternRecords(3));
   const Bytes before = ReadBytes("pldata1.db1");
   SpyFiles spy;
-  gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1", spy);
+  gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1", spy, gamedb::Access::ReadWrite);
   spy.maxChunk = 7;
   spy.interruptions = 2;
   gamedb::PlayerRecord record;

@@ -147,7 +147,7 @@ Operation WritingScan(const char* name, const char* file, std::size_t k,
                       std::optional<std::size_t> stopAt = {}) {
   return {name,
           [=](PlatformFiles& platform) {
-            gamedb::DbFile db = gamedb::OpenDbFile(file, platform);
+            gamedb::DbFile db = gamedb::OpenDbFile(file, platform, gamedb::Access::ReadWrite);
             std::size_t index = 0;
             const gamedb::ScanResult result = gamedb::ScanPlayers(
                 db, gamedb::PlayerFirstPosition, [&](gamedb::PlayerRecord& record, Position) {
@@ -185,7 +185,7 @@ const Operation WritingOperations[] = {
     {"RepairLikeScanOfBothPlayerFiles",
      [](PlatformFiles& platform) {
        for (const char* file : {gamedb::PlayerFile1, gamedb::PlayerFile2}) {
-         gamedb::DbFile db = gamedb::OpenDbFile(file, platform);
+         gamedb::DbFile db = gamedb::OpenDbFile(file, platform, gamedb::Access::ReadWrite);
          (void)gamedb::ScanPlayers(db, gamedb::PlayerFirstPosition,
                                    [](gamedb::PlayerRecord& record, Position) {
                                      Change(record);
@@ -210,7 +210,8 @@ const Operation WritingOperations[] = {
      [](PlatformFiles& platform) {
        const Position at =
            gamedb::RecordPosition(gamedb::PlayerFirstPosition, gamedb::PlayerRecordSize, 2);
-       gamedb::DbFile db = gamedb::OpenDbFile(gamedb::PlayerFile2, platform);
+       gamedb::DbFile db =
+           gamedb::OpenDbFile(gamedb::PlayerFile2, platform, gamedb::Access::ReadWrite);
        std::optional<gamedb::PlayerRecord> record = gamedb::ReadPlayerAt(db, at);
        if (!record) return std::string("none");
        record->Put(gamedb::player_field::FirstName, "Johan");
@@ -231,7 +232,8 @@ const Operation WritingOperations[] = {
     {"WriteTeamAt",
      [](PlatformFiles& platform) {
        gamedb::TeamRecord record = TeamRow("Nya Klubben", "Nya", "Sweden", 0, 9);
-       gamedb::DbFile db = gamedb::OpenDbFile(gamedb::TeamFileName, platform);
+       gamedb::DbFile db =
+           gamedb::OpenDbFile(gamedb::TeamFileName, platform, gamedb::Access::ReadWrite);
        const gamedb::WriteResult written = gamedb::WriteTeamAt(
            db, gamedb::RecordPosition(gamedb::TeamFirstPosition, gamedb::TeamRecordSize, 3),
            record);
@@ -247,7 +249,8 @@ const Operation WritingOperations[] = {
        const std::uint8_t zeros[4] = {};
        const std::int32_t record1 =
            gamedb::RecordPosition(gamedb::TeamFirstPosition, gamedb::TeamRecordSize, 1).value;
-       gamedb::DbFile db = gamedb::OpenDbFile(gamedb::TeamFileName, platform);
+       gamedb::DbFile db =
+           gamedb::OpenDbFile(gamedb::TeamFileName, platform, gamedb::Access::ReadWrite);
        const auto a = gamedb::WriteBytesAt(db, Position{record1 + 35}, zeros);
        const auto b = gamedb::WriteBytesAt(db, Position{record1 + 39}, zeros);
        gamedb::CloseDbFile(db);
@@ -332,7 +335,8 @@ const Operation ReadingOperations[] = {
        std::vector<std::uint8_t> record(gamedb::PlayerRecord::Size);
        const Position at =
            gamedb::RecordPosition(gamedb::PlayerFirstPosition, gamedb::PlayerRecordSize, 3);
-       gamedb::DbFile db = gamedb::OpenDbFile(gamedb::PlayerFile1, platform);
+       gamedb::DbFile db =
+           gamedb::OpenDbFile(gamedb::PlayerFile1, platform, gamedb::Access::ReadWrite);
        const bool read = gamedb::ReadRecordAt(db, at, record);
        gamedb::CloseDbFile(db);
        return read ? Describe(at, record) : std::string("none");
@@ -403,10 +407,10 @@ TEST(FaultyFiles, CountsOnlyTheWatchedFileAndKind) {
   Lay(WorldBefore());
   FaultyFiles all;
   (void)gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, "", 0, all);
-  // Per file: the kind of its name, open, size, one read per record and one
-  // past the last whole record is not made (the bounds check stops first),
-  // close.
-  EXPECT_EQ(all.Counted(), (4u + 7u) + (4u + 4u));
+  // The folder's identity once; then per file: the kind of its name, open,
+  // size, one read per record and one past the last whole record is not made
+  // (the bounds check stops first), close.
+  EXPECT_EQ(all.Counted(), 1u + (4u + 7u) + (4u + 4u));
 
   FaultyFiles reads(FaultPlan().OnFile(gamedb::PlayerFile2).OnCall(PlatformCall::ReadAt));
   (void)gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, "", 0, reads);

@@ -44,7 +44,7 @@ class HistoryTest : public ::testing::Test {
   }
 
   [[nodiscard]] fs::path Game(const char* name) const { return folder.Path() / "game" / name; }
-  [[nodiscard]] gamedb::HistoryPlace Place() const {
+  [[nodiscard]] gamedb::HistoryPlace Place() {
     return gamedb::HistoryPlaceOf(request.root, inGame);
   }
   [[nodiscard]] gamedb::FolderHistory Read() { return gamedb::ReadHistory(Place(), inGame); }
@@ -53,8 +53,9 @@ class HistoryTest : public ::testing::Test {
   gamedb::HistoryOutcome SetClub(std::int32_t index, std::string_view club,
                                  gamedb::PlatformFiles& platform) {
     gamedb::FolderFiles files(Game("").string(), platform);
-    gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1, files);
-    gamedb::JournaledAction action({file}, &request);
+    gamedb::DbFile file =
+        gamedb::OpenDbFile(gamedb::PlayerFile1, files, gamedb::Access::ReadWrite);
+    gamedb::JournaledAction action({file}, {}, &request);
     gamedb::PlayerRecord record = *gamedb::ReadPlayerAt(file, At(index));
     record.Put(gamedb::player_field::Club, club);
     EXPECT_EQ(gamedb::WritePlayerAt(file, At(index), record), gamedb::WriteResult::Written);
@@ -314,24 +315,26 @@ TEST(MergeRanges, WritesOfOneChangeBecomeRangesThatNeitherOverlapNorTouch) {
   for (const Case& c : cases) EXPECT_EQ(gamedb::MergeRanges(c.written), c.merged) << c.name;
 }
 
-TEST(HistoryPlace, OneFolderHasOnePlaceHoweverItIsNamed) {
+TEST(HistoryPlace, OneFolderHasOnePlaceHoweverItIsNamedAndANewOneAtItsPathAnother) {
   const fixtures::TempFolder folder;
   fs::create_directory("game");
   const std::string root = "/state";
-  const gamedb::HistoryPlace plain =
-      gamedb::HistoryPlaceOf(root, gamedb::FolderFiles((folder.Path() / "game").string()));
-  const gamedb::HistoryPlace slashed =
-      gamedb::HistoryPlaceOf(root, gamedb::FolderFiles((folder.Path() / "game" / "").string()));
-  const gamedb::HistoryPlace dotted = gamedb::HistoryPlaceOf(
-      root, gamedb::FolderFiles((folder.Path() / "game" / ".." / "game").string()));
-  EXPECT_EQ(plain.FilePath(), slashed.FilePath());
-  EXPECT_EQ(plain.FilePath(), dotted.FilePath());
+  const auto placeOf = [&](const fs::path& path) {
+    gamedb::FolderFiles files(path.string());
+    return gamedb::HistoryPlaceOf(root, files).FilePath();
+  };
+  const std::string plain = placeOf(folder.Path() / "game");
+  EXPECT_EQ(placeOf(folder.Path() / "game" / ""), plain);
+  EXPECT_EQ(placeOf(folder.Path() / "game" / ".." / "game"), plain);
   fs::current_path("game");
-  EXPECT_EQ(gamedb::HistoryPlaceOf(root, gamedb::RealPlatformFiles()).FilePath(), plain.FilePath());
-  gamedb::HistoryPlace other = plain;
-  other.identity = "another folder";
-  EXPECT_NE(other.FilePath(), plain.FilePath());
+  EXPECT_EQ(gamedb::HistoryPlaceOf(root, gamedb::RealPlatformFiles()).FilePath(), plain);
   fs::current_path(folder.Path());
+  // The folder moved away and another made in its place: the old one still
+  // exists, so the new one cannot share its identity.
+  fs::rename("game", "old game");
+  fs::create_directory("game");
+  EXPECT_NE(placeOf(folder.Path() / "game"), plain);
+  EXPECT_EQ(placeOf(folder.Path() / "old game"), placeOf(folder.Path() / "old game"));
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_P(CutFile, OnlyWholeRecordsAreReadAndWritten) {
   // replaced by itself; then writes aimed at the first record the file does
   // not wholly hold and across its end.
   {
-    gamedb::DbFile db = gamedb::OpenDbFile(gamedb::PlayerFile1, files);
+    gamedb::DbFile db = gamedb::OpenDbFile(gamedb::PlayerFile1, files, gamedb::Access::ReadWrite);
     (void)gamedb::ScanPlayers(db, gamedb::PlayerFirstPosition, [](gamedb::PlayerRecord&, Position) {
       return gamedb::ScanStep::WriteNext;
     });
@@ -125,7 +125,7 @@ TEST_P(CutFile, OnlyWholeRecordsAreReadAndWritten) {
     gamedb::CloseDbFile(db);
   }
   {
-    gamedb::DbFile db = gamedb::OpenDbFile(gamedb::TeamFileName, files);
+    gamedb::DbFile db = gamedb::OpenDbFile(gamedb::TeamFileName, files, gamedb::Access::ReadWrite);
     const Position past = gamedb::RecordPosition(gamedb::TeamFirstPosition, gamedb::TeamRecordSize,
                                                  static_cast<std::int32_t>(teams));
     EXPECT_EQ(gamedb::WriteTeamAt(db, past, country), gamedb::WriteResult::BeyondEnd);
@@ -158,7 +158,8 @@ TEST(OversizedFile, ScansReachTheLastRecordAndFindOnlyTheRealOnes) {
     fixtures::WriteTeamFile(gamedb::TeamFileName, {}, 0);
     fs::resize_file(gamedb::TeamFileName, TeamHeader + teams * TeamSize + 3);
     fixtures::WriteBytes(gamedb::PlayerFile2, {});
-    gamedb::DbFile p = gamedb::OpenDbFile(gamedb::PlayerFile1);
+    gamedb::DbFile p = gamedb::OpenDbFile(gamedb::PlayerFile1, gamedb::RealPlatformFiles(),
+                                          gamedb::Access::ReadWrite);
     for (std::size_t i : playerIndices) {
       ASSERT_EQ(gamedb::WritePlayerAt(
                     p,
@@ -168,7 +169,8 @@ TEST(OversizedFile, ScansReachTheLastRecordAndFindOnlyTheRealOnes) {
                 gamedb::WriteResult::Written);
     }
     gamedb::CloseDbFile(p);
-    gamedb::DbFile t = gamedb::OpenDbFile(gamedb::TeamFileName);
+    gamedb::DbFile t = gamedb::OpenDbFile(gamedb::TeamFileName, gamedb::RealPlatformFiles(),
+                                          gamedb::Access::ReadWrite);
     for (std::size_t i : teamIndices) {
       ASSERT_EQ(gamedb::WriteTeamAt(
                     t,
@@ -251,7 +253,8 @@ TEST_P(FilledRecords, AreListedMatchedAndRewrittenByteForByte) {
   });
   EXPECT_EQ(found, 3u);
 
-  gamedb::DbFile db = gamedb::OpenDbFile(gamedb::PlayerFile1);
+  gamedb::DbFile db = gamedb::OpenDbFile(gamedb::PlayerFile1, gamedb::RealPlatformFiles(),
+                                         gamedb::Access::ReadWrite);
   const auto read = gamedb::ReadPlayerAt(db, gamedb::PlayerFirstPosition);
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->Caps(), b);  // 255 stays 255
@@ -329,7 +332,10 @@ TEST_P(FolderInPlaceOfFile, FailsWithThePlatformTextAndCreatesNothing) {
       [] { (void)gamedb::ListCountries(); },
       [] { (void)gamedb::ListNationTeams("Sweden", 4); },
       [] { (void)gamedb::FindTeamByName("Orgryte"); },
-      [] { (void)gamedb::OpenDbFile(gamedb::TeamFileName); },
+      [] {
+        (void)gamedb::OpenDbFile(gamedb::TeamFileName, gamedb::RealPlatformFiles(),
+                                 gamedb::Access::ReadWrite);
+      },
   };
   for (const auto& operation : operations) {
     try {
@@ -390,7 +396,7 @@ TEST_P(StrangerInPlaceOfFile, IsRefusedForWhatItIsAndNothingIsCreated) {
   if (IsSkipped()) return;
   FaultyFiles files;
   try {
-    (void)gamedb::OpenDbFile(gamedb::TeamFileName, files);
+    (void)gamedb::OpenDbFile(gamedb::TeamFileName, files, gamedb::Access::ReadWrite);
     ADD_FAILURE() << "opened";
   } catch (const gamedb::DbError& e) {
     EXPECT_EQ(e.Kind(), GetParam().kind);
@@ -451,7 +457,8 @@ TEST(ShortenedWhileOpen, AWriteIsRefusedAndAScanReportsIt) {
                             std::vector<gamedb::PlayerRecord>(4, fixtures::Player("A", "B", "C")));
   const auto cut = static_cast<std::uintmax_t>(PlayerHeader + PlayerSize);
   {
-    gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1);
+    gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1, gamedb::RealPlatformFiles(),
+                                             gamedb::Access::ReadWrite);
     fs::resize_file(gamedb::PlayerFile1, cut);
     try {
       (void)gamedb::WritePlayerAt(file, gamedb::RecordPosition(gamedb::PlayerFirstPosition,

@@ -21,8 +21,8 @@ using gamedb::CallResult;
 class PlatformFilesTest : public ::testing::Test {
  protected:
   // Opens an existing file; fails the test when it cannot.
-  int OpenExisting(const std::string& name) {
-    const CallResult opened = files_.Open(name);
+  int OpenExisting(const std::string& name, gamedb::Access access = gamedb::Access::ReadWrite) {
+    const CallResult opened = files_.Open(name, access);
     EXPECT_GE(opened.value, 0) << gamedb::PlatformErrorText(opened.error);
     return static_cast<int>(opened.value);
   }
@@ -89,7 +89,7 @@ TEST_F(PlatformFilesTest, OpenNeverCreatesNorTruncatesAndCreateIsExclusive) {
   EXPECT_EQ(files_.Size(kept).value, 3);
   EXPECT_EQ(files_.Close(kept).value, 0);
 
-  const CallResult missing = files_.Open("missing");
+  const CallResult missing = files_.Open("missing", gamedb::Access::Read);
   EXPECT_LT(missing.value, 0);
   EXPECT_NE(missing.error, 0);
   EXPECT_FALSE(fs::exists("missing"));
@@ -115,6 +115,48 @@ TEST_F(PlatformFilesTest, OpenNeverCreatesNorTruncatesAndCreateIsExclusive) {
   EXPECT_FALSE(fs::exists("missing"));
   EXPECT_LT(files_.Remove("missing").value, 0);
   EXPECT_EQ(files_.FlushFolder(".").value, 0);
+}
+
+// A file the user may not write (POSIX permissions; on Windows the read-only
+// attribute, as a copy from the game's CD has it) opens for reading, and its
+// write access is refused as a refusal, not as a device's fault.
+TEST_F(PlatformFilesTest, AReadOnlyFileOpensForReadingAndRefusesWriteAccess) {
+  fixtures::WriteBytes("read-only", Bytes{1, 2});
+  fs::permissions("read-only",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const int reading = OpenExisting("read-only", gamedb::Access::Read);
+  std::uint8_t byte = 0;
+  EXPECT_EQ(files_.ReadAt(reading, &byte, 1, 1).value, 1);
+  EXPECT_EQ(byte, 2);
+  EXPECT_EQ(files_.Close(reading).value, 0);
+  const CallResult writing = files_.Open("read-only", gamedb::Access::ReadWrite);
+  if (writing.value >= 0) {
+    (void)files_.Close(static_cast<int>(writing.value));
+    fs::permissions("read-only", fs::perms::owner_write, fs::perm_options::add);
+    GTEST_SKIP() << "this user may write any file (root)";
+  }
+  EXPECT_TRUE(gamedb::IsAccessRefusal(writing.error)) << gamedb::PlatformErrorText(writing.error);
+  EXPECT_FALSE(gamedb::IsAccessRefusal(EIO));
+  fs::permissions("read-only", fs::perms::owner_write, fs::perm_options::add);
+}
+
+// Two names lead to one file exactly when their identities are equal: a
+// file renamed over another's name is told apart from the one opened.
+TEST_F(PlatformFilesTest, IdentityTellsWhichFileAHandleLeadsTo) {
+  fixtures::WriteBytes("file", Bytes{1});
+  fixtures::WriteBytes("other", Bytes{1});
+  const auto identity = [&](const std::string& name) {
+    const int handle = OpenExisting(name, gamedb::Access::Read);
+    gamedb::FileIdentity found;
+    EXPECT_EQ(files_.IdentityOf(handle, found).value, 0);
+    EXPECT_EQ(files_.Close(handle).value, 0);
+    return found;
+  };
+  const gamedb::FileIdentity first = identity("file");
+  EXPECT_EQ(identity("file"), first);
+  EXPECT_NE(identity("other"), first);
+  fs::rename("other", "file");
+  EXPECT_NE(identity("file"), first);
 }
 
 TEST_F(PlatformFilesTest, KindOfTellsWhatANameIsAndMissingIsNoFailure) {

@@ -285,7 +285,8 @@ TEST(PlayerAtTest, ARecordReadAndWrittenBackUnchangedLeavesTheFileTheSame) {
   fixtures::WritePlayerFile(PlayerFile1, {PatternPlayer(0), capped, PatternPlayer(2)}, 77);
   const Bytes before = ReadBytes(PlayerFile1);
 
-  gamedb::DbFile file = gamedb::OpenDbFile(PlayerFile1);
+  gamedb::DbFile file =
+      gamedb::OpenDbFile(PlayerFile1, gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   const std::optional<PlayerRecord> read = gamedb::ReadPlayerAt(file, PlayerPos(1));
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(*read, capped);
@@ -307,7 +308,8 @@ TEST(PlayerAtTest, AChangedClubAndCapsChangeOnlyTheirOwnBytes) {
   fixtures::WritePlayerFile(PlayerFile2, {PatternPlayer(0), PatternPlayer(1)});
   const Bytes before = ReadBytes(PlayerFile2);
 
-  gamedb::DbFile file = gamedb::OpenDbFile(PlayerFile2);
+  gamedb::DbFile file =
+      gamedb::OpenDbFile(PlayerFile2, gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   std::optional<PlayerRecord> player = gamedb::ReadPlayerAt(file, PlayerPos(1));
   ASSERT_TRUE(player.has_value());
   player->Put(pf::Club, "Ifk Norrkoping ");
@@ -337,7 +339,8 @@ TEST(PlayerAtTest, ARecordNotWhollyInsideTheFileIsNoneAndBeyondEnd) {
     WritePlayersWithPart(PlayerFile1, {PatternPlayer(0), PatternPlayer(1)}, PatternPlayer(2), 150);
     const Bytes before = ReadBytes(PlayerFile1);
     ASSERT_EQ(before.size(), static_cast<std::size_t>(Length));
-    gamedb::DbFile file = gamedb::OpenDbFile(PlayerFile1);
+    gamedb::DbFile file =
+        gamedb::OpenDbFile(PlayerFile1, gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
     EXPECT_FALSE(gamedb::ReadPlayerAt(file, Position{p}).has_value()) << p;
     EXPECT_EQ(gamedb::WritePlayerAt(file, Position{p}, PatternPlayer(5)), WriteResult::BeyondEnd)
         << p;

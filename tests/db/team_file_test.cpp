@@ -265,7 +265,8 @@ TEST(TeamAtTest, ReadAndWrittenBackUnchangedLeavesTheFileTheSame) {
   fixtures::WriteTeamFile("tmdata.db1", {PatternTeam(0), PatternTeam(1), PatternTeam(2)}, 100);
   const Bytes before = ReadBytes("tmdata.db1");
 
-  gamedb::DbFile file = gamedb::OpenDbFile("tmdata.db1");
+  gamedb::DbFile file =
+      gamedb::OpenDbFile("tmdata.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   const std::optional<TeamRecord> read = gamedb::ReadTeamAt(file, TeamPos(1));
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(*read, PatternTeam(1));
@@ -283,7 +284,8 @@ TEST(TeamAtTest, AChangedFieldChangesOnlyItsOwnBytes) {
   fixtures::WriteTeamFile("tmdata.db1", {PatternTeam(0), PatternTeam(1)});
   const Bytes before = ReadBytes("tmdata.db1");
 
-  gamedb::DbFile file = gamedb::OpenDbFile("tmdata.db1");
+  gamedb::DbFile file =
+      gamedb::OpenDbFile("tmdata.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   std::optional<TeamRecord> team = gamedb::ReadTeamAt(file, TeamPos(1));
   ASSERT_TRUE(team.has_value());
   team->Put(tf::Stadium, " Gamla Ullevi ");
@@ -308,7 +310,8 @@ TEST(TeamAtTest, ARecordNotWhollyInsideTheFileIsNoneAndBeyondEnd) {
     fixtures::TempFolder folder;
     fixtures::WriteTeamFile("tmdata.db1", {PatternTeam(0), PatternTeam(1), PatternTeam(2)}, 100);
     const Bytes before = ReadBytes("tmdata.db1");
-    gamedb::DbFile file = gamedb::OpenDbFile("tmdata.db1");
+    gamedb::DbFile file =
+        gamedb::OpenDbFile("tmdata.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
     EXPECT_FALSE(gamedb::ReadTeamAt(file, Position{p}).has_value()) << p;
     EXPECT_EQ(gamedb::WriteTeamAt(file, Position{p}, PatternTeam(7)), WriteResult::BeyondEnd) << p;
     gamedb::CloseDbFile(file);
@@ -327,7 +330,8 @@ TEST(TeamAtTest, FixedPositionsOfAFullSizeFile) {
   fixtures::WriteTeamFile("tmdata.db1", records);
   const Bytes before = ReadBytes("tmdata.db1");
 
-  gamedb::DbFile file = gamedb::OpenDbFile("tmdata.db1");
+  gamedb::DbFile file =
+      gamedb::OpenDbFile("tmdata.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   const std::optional<TeamRecord> last = gamedb::ReadTeamAt(file, Position{366096});
   ASSERT_TRUE(last.has_value());
   EXPECT_EQ(*last, records[1056]);

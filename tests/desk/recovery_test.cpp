@@ -57,31 +57,53 @@ TEST_F(Recovery, PutsBackTheInterruptedEditAndTellsItOnceInOneBox) {
   EXPECT_EQ(dialogs.Calls().size(), 1u);
 }
 
-// What the folder became after the crash, and how the box tells it.
-TEST_F(Recovery, TellsWhatCouldNotBePutBack) {
+// What the folder became after the crash, and how the box tells it: what
+// was done, or why the journal was left alone and what to do.
+TEST_F(Recovery, TellsWhatItDidOrWhyItLeftTheJournalAndWhatToDo) {
   struct Case {
     const char* what;
     std::function<void()> afterTheCrash;
     QString told;
+    bool journalStays;
   };
-  const QString couldNot = QStringLiteral(
-      "A change to the files in the folder %1 was cut short. What it had written has been put "
-      "back wherever the files still hold it.\n");
+  const QString removeIt = QStringLiteral(
+      " No change can be made to the files of this folder until it is gone: to keep the files "
+      "as they are, remove the file pelorin-journal from the folder %1.");
   const Case cases[] = {
       {"the file removed", [] { fs::remove(gamedb::PlayerFile2); },
-       couldNot + QStringLiteral("pldata2.db1 is no longer in the folder, so nothing was put "
-                                 "back into it.")},
-      {"the file shortened", [] { fs::resize_file(gamedb::PlayerFile2, 632 + 100); },
-       couldNot + QStringLiteral("In pldata2.db1, 0 records were put back. The file has become "
-                                 "shorter since: 1 record was past its end and left alone.")},
-      {"a journal cut short", [] { fixtures::WriteBytes(gamedb::JournalFileName, {1, 2, 3}); },
+       QStringLiteral("A change to the files in the folder %1 was cut short, but the files have "
+                      "changed since (restored from a backup, for instance): pldata2.db1 no "
+                      "longer holds what that change read or wrote. Nothing was put back.") +
+           removeIt,
+       true},
+      {"a journal cut short",
+       [] { fixtures::WriteBytes(gamedb::JournalFileName, {'P', 'L', 'J'}); },
        QStringLiteral("A change to the files in the folder %1 was cut short before it had "
-                      "written anything. No file was changed.")},
+                      "written anything. No file was changed."),
+       false},
+      {"another version's journal",
+       [] { fixtures::WriteBytes(gamedb::JournalFileName, {'P', 'L', 'J', 'R', 'N', 'L', '0', '9'}); },
+       QStringLiteral("The folder %1 holds a journal pelorin-journal of a change cut short that "
+                      "another version of these programs wrote; this one cannot read it, so "
+                      "nothing was put back and it was kept. Start the version that wrote it in "
+                      "this folder to undo that change.") +
+           removeIt,
+       true},
+      {"a folder in the journal's place",
+       [] {
+         fs::remove(gamedb::JournalFileName);
+         fs::create_directory(gamedb::JournalFileName);
+       },
+       QStringLiteral("In the folder %1, pelorin-journal is not a file of these programs but a "
+                      "folder. No change can be made to the files of this folder until it is "
+                      "gone: remove pelorin-journal from the folder %1."),
+       true},
   };
   const Bytes journal = fixtures::ReadBytes(gamedb::JournalFileName);
   const Bytes torn = fixtures::ReadBytes(gamedb::PlayerFile2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    fs::remove_all(gamedb::JournalFileName);
     fixtures::WriteBytes(gamedb::PlayerFile2, torn);
     fixtures::WriteBytes(gamedb::JournalFileName, journal);
     c.afterTheCrash();
@@ -89,7 +111,9 @@ TEST_F(Recovery, TellsWhatCouldNotBePutBack) {
     desk::RecoverAndTell(dialogs);
     ASSERT_EQ(dialogs.Calls().size(), 1u);
     EXPECT_EQ(dialogs.Calls()[0].text, c.told.arg(Folder()));
-    EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
+    EXPECT_EQ(dialogs.Calls()[0].icon,
+              c.journalStays ? desk::MessageIcon::Warning : desk::MessageIcon::Information);
+    EXPECT_EQ(fs::exists(gamedb::JournalFileName), c.journalStays);
   }
 }
 

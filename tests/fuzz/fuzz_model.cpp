@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fixtures::FaultyFiles platform(PickPlan(in));
   std::optional<gamedb::DbFile> db;
-  db.emplace(gamedb::OpenDbFile(BareName, platform));
+  db.emplace(gamedb::OpenDbFile(BareName, platform, gamedb::Access::ReadWrite));
   FUZZ_CHECK(db->Name() == stored);
   FUZZ_CHECK(db->Length() == length);
 
@@ -158,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         gamedb::CloseDbFile(*db);
         FUZZ_CHECK(!db->IsOpen());
         db.reset();
-        db.emplace(gamedb::OpenDbFile(BareName, platform));
+        db.emplace(gamedb::OpenDbFile(BareName, platform, gamedb::Access::ReadWrite));
         FUZZ_CHECK(db->Length() == length);
         break;
     }

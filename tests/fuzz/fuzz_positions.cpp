@@ -97,14 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (model.length >= gamedb::MaxFileLength) {  // past 32-bit positions: refused whole
     try {
-      (void)gamedb::OpenDbFile(BareName);
+      (void)gamedb::OpenDbFile(BareName, gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
       FUZZ_CHECK(false);
     } catch (const gamedb::DbError& error) {
       FUZZ_CHECK(error.Kind() == gamedb::DbErrorKind::TooLarge);
     }
     return 0;
   }
-  gamedb::DbFile db = gamedb::OpenDbFile(BareName);
+  gamedb::DbFile db =
+      gamedb::OpenDbFile(BareName, gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   FUZZ_CHECK(db.Length() == model.length);
 
   for (int step = 0; step < 16 && in.remaining_bytes() > 0; ++step) {

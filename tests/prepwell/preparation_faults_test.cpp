@@ -55,11 +55,11 @@ std::map<std::string, Bytes> World(std::size_t count) {
 // The preparation's two steps on their own: the team file prepared and
 // closed, then, unless it was too short, pldata2.db1 corrected and closed.
 std::string Prepare(gamedb::PlatformFiles& platform) {
-  gamedb::DbFile teamFile = gamedb::OpenDbFile(TeamFileName, platform);
+  gamedb::DbFile teamFile = gamedb::OpenDbFile(TeamFileName, platform, gamedb::Access::ReadWrite);
   const prepwell::TeamFileOutcome outcome = prepwell::PrepareTeamFile(teamFile);
   gamedb::CloseDbFile(teamFile);
   if (outcome == prepwell::TeamFileOutcome::TooShort) return "too short";
-  gamedb::DbFile playerFile = gamedb::OpenDbFile(PlayerFile2, platform);
+  gamedb::DbFile playerFile = gamedb::OpenDbFile(PlayerFile2, platform, gamedb::Access::ReadWrite);
   prepwell::CorrectClubNames(playerFile);
   gamedb::CloseDbFile(playerFile);
   return "prepared";

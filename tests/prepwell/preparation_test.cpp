@@ -53,7 +53,7 @@ std::vector<std::size_t> PreparedOffsets() {
 }
 
 prepwell::TeamFileOutcome PrepareTeamFileThrough(gamedb::PlatformFiles& files) {
-  gamedb::DbFile file = gamedb::OpenDbFile(gamedb::TeamFileName, files);
+  gamedb::DbFile file = gamedb::OpenDbFile(gamedb::TeamFileName, files, gamedb::Access::ReadWrite);
   const auto outcome = prepwell::PrepareTeamFile(file);
   gamedb::CloseDbFile(file);
   return outcome;
@@ -168,7 +168,7 @@ TEST(Preparation, CorrectsTheClubOfExactlyTheRecordsBeginningWithIt) {
   const Bytes before = fixtures::ReadBytes("pldata2.db1");
 
   fixtures::FaultyFiles files;
-  gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile2, files);
+  gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile2, files, gamedb::Access::ReadWrite);
   prepwell::CorrectClubNames(file);
   gamedb::CloseDbFile(file);
 
@@ -201,7 +201,8 @@ TEST(Preparation, APlayerFileWithoutACompleteRecordIsLeftAlone) {
         static_cast<std::ptrdiff_t>(layout::PlayerHeader + layout::PlayerClubOffset);
     if (size > layout::PlayerHeader) std::copy_n("Ifk Norrkoping", 14, bytes.begin() + club);
     fixtures::WriteBytes("pldata2.db1", bytes);
-    gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile2);
+    gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile2, gamedb::RealPlatformFiles(),
+                                             gamedb::Access::ReadWrite);
     prepwell::CorrectClubNames(file);
     gamedb::CloseDbFile(file);
     EXPECT_EQ(fixtures::ReadBytes("pldata2.db1"), bytes);

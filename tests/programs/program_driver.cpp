@@ -9,13 +9,23 @@
 //   program_driver prepwell        presses cmdPatch
 //   program_driver pelorin         clicks the splash away and presses F2 (Load
 //                                  Countries) on the main menu, then quits
+//   program_driver pelorin-browse  the same, then goes through every window
+//                                  of Pelorin on Sweden and its club Ifk
+//                                  Norrkoping: the trade window's lists and
+//                                  roster and a move of its first player,
+//                                  the team and player views and an edit of
+//                                  his first name, Find Player "Ek"; then quits
 //
 // Before the window, each recovers its folder as desk::RunProgram does.
 // Its boxes print what they were told on standard output, one line each:
 // "Told <title>: <text>". It ends as the program does: with the program's
 // own status, or with the guard's message and a non-zero status when the
 // platform fails a database file.
+#include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +43,8 @@
 #include "recovery.h"
 #include "repair_window.h"
 #include "splash_window.h"
+#include "team_window.h"
+#include "trade_window.h"
 
 namespace {
 
@@ -41,13 +53,15 @@ void Print(const QString& line) {
   std::fflush(stdout);
 }
 
-// Boxes that answer as a cancelled box would and print every text shown.
+// Boxes that answer as a cancelled box would and print every text shown;
+// a text box answers the text given for its title, if any.
 class PrintingDialogs : public desk::Dialogs {
  public:
   QString AskText(QWidget*, const QString& prompt, const QString& title, const QString&) override {
     Print(QStringLiteral("Asked %1: %2").arg(title, prompt));
-    return {};
+    return answers.value(title);
   }
+  QMap<QString, QString> answers;
   void Tell(QWidget*, const QString& text, const QString& title, desk::MessageIcon) override {
     Print(QStringLiteral("Told %1: %2").arg(title, text));
   }
@@ -87,10 +101,79 @@ int RunPrepwell(desk::Dialogs& dialogs) {
   return QCoreApplication::exec();
 }
 
-int RunPelorin(desk::Dialogs& dialogs) {
+template <class T>
+T* Child(const QObject* window, const char* name) {
+  T* child = window->findChild<T*>(QString::fromLatin1(name));
+  if (child == nullptr) {
+    Print(QStringLiteral("No control %1.").arg(QString::fromLatin1(name)));
+    std::_Exit(3);
+  }
+  return child;
+}
+
+// A click, or a double-click, on the entry of the list with this text.
+void ClickEntry(const QObject* window, const char* list, const QString& text, bool twice = false) {
+  auto* box = Child<desk::ListBox>(window, list);
+  const QList<QListWidgetItem*> found = box->findItems(text, Qt::MatchExactly);
+  if (found.isEmpty()) {
+    Print(QStringLiteral("No entry %1 in %2.").arg(text, QString::fromLatin1(list)));
+    std::_Exit(3);
+  }
+  box->scrollToItem(found.front());
+  const QPoint at = box->visualItemRect(found.front()).center();
+  if (twice) {
+    QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, at);
+  } else {
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, at);
+  }
+}
+
+void PrintEntries(const char* what, const QObject* window, const char* list) {
+  const auto* box = Child<desk::ListBox>(window, list);
+  QStringList entries;
+  for (int row = 0; row < box->count(); ++row) entries << box->EntryText(row);
+  Print(QString::fromLatin1(what) + QStringLiteral(": ") + entries.join(QStringLiteral(", ")));
+}
+
+// Every window of Pelorin, from the main menu on: what each lists and shows
+// is printed; the move and the edit are tried.
+void BrowseEveryWindow(pelorin::PelorinApp& pelorin, PrintingDialogs& dialogs) {
+  pelorin::MainMenuWindow* menu = pelorin.MainMenu();
+  ClickEntry(menu, "lstFromCountry", QStringLiteral("Sweden"));
+  ClickEntry(menu, "lstCountry2", QStringLiteral("Sweden"));
+  QTest::mouseClick(Child<QPushButton>(menu, "cmdTrade"), Qt::LeftButton);
+  pelorin::TradeWindow* trade = pelorin.Trade();
+  ClickEntry(trade, "lstClubs", QStringLiteral("Ifk Norrkoping"), true);
+  PrintEntries("Roster", trade, "lstPlayers");
+  ClickEntry(trade, "lstPlayers", QStringLiteral("Ek, Sven"));
+  ClickEntry(trade, "lstClubs2", QStringLiteral("Club"));
+  QTest::mouseClick(Child<QPushButton>(trade, "cmdMove"), Qt::LeftButton);
+
+  Child<QAction>(trade, "mnyModeView")->trigger();
+  pelorin::TeamWindow* team = pelorin.Team();
+  auto* teams = Child<QComboBox>(team, "cmbTeams");
+  const int chosen = teams->findText(QStringLiteral("Ifk Norrkoping"));
+  teams->setCurrentIndex(chosen);
+  emit teams->activated(chosen);
+  PrintEntries("Team roster", team, "lstPlayersTre");
+  QTest::mouseClick(Child<QPushButton>(team, "cmdPlayerOrTeam"), Qt::LeftButton);
+  ClickEntry(team, "lstPlayersTre", Child<desk::ListBox>(team, "lstPlayersTre")->EntryText(0));
+  Print(QStringLiteral("Player: ") + Child<QLabel>(team, "lblFirstName")->text() +
+        QLatin1Char(' ') + Child<QLabel>(team, "lblLastName")->text());
+  dialogs.answers[QStringLiteral("Change First Name")] = QStringLiteral("Bo");
+  auto* firstName = Child<QLabel>(team, "lblFirstName");
+  QTest::mouseDClick(firstName, Qt::LeftButton);
+  Child<QAction>(team, "mnyConfirm")->trigger();
+
+  Child<QAction>(team, "mnyFileBackToMain")->trigger();
+  dialogs.answers[QStringLiteral("Search for a player")] = QStringLiteral("Ek");
+  Child<QAction>(pelorin.MainMenu(), "mnyFind")->trigger();
+}
+
+int RunPelorin(PrintingDialogs& dialogs, bool browse) {
   pelorin::PelorinApp pelorin(dialogs);
   pelorin.Start();
-  QTimer::singleShot(0, &pelorin, [&pelorin] {
+  QTimer::singleShot(0, &pelorin, [&pelorin, &dialogs, browse] {
     QTest::mouseClick(pelorin.Splash(), Qt::LeftButton);
     pelorin::MainMenuWindow* menu = pelorin.MainMenu();
     // Its function keys reach it only while it is the active window.
@@ -105,6 +188,7 @@ int RunPelorin(desk::Dialogs& dialogs) {
     QStringList listed;
     for (int row = 0; row < countries->count(); ++row) listed << countries->EntryText(row);
     Print(QStringLiteral("Listed: ") + listed.join(QStringLiteral(", ")));
+    if (browse) BrowseEveryWindow(pelorin, dialogs);
     pelorin.Quit();
   });
   return QCoreApplication::exec();
@@ -119,8 +203,10 @@ int main(int argc, char** argv) {
   PrintingDialogs dialogs;
   app.SetDialogs(&dialogs);
   const bool repairer = program == "repairer" || program == "repairer-close";
-  if (!repairer && program != "prepwell" && program != "pelorin") {
-    std::fputs("usage: program_driver repairer|repairer-close|prepwell|pelorin\n", stderr);
+  const bool pelorin = program == "pelorin" || program == "pelorin-browse";
+  if (!repairer && program != "prepwell" && !pelorin) {
+    std::fputs("usage: program_driver repairer|repairer-close|prepwell|pelorin|pelorin-browse\n",
+               stderr);
     return 2;
   }
   QCoreApplication::setApplicationName(repairer               ? QStringLiteral("Repairer")
@@ -129,5 +215,5 @@ int main(int argc, char** argv) {
   app.RunGuarded([&dialogs] { desk::RecoverAndTell(dialogs); });
   if (repairer) return RunRepairer(dialogs, program == "repairer-close");
   if (program == "prepwell") return RunPrepwell(dialogs);
-  return RunPelorin(dialogs);
+  return RunPelorin(dialogs, program == "pelorin-browse");
 }

@@ -46,9 +46,13 @@ constexpr Program Programs[] = {
     {"prepwell", gamedb::TeamFileName, "Told Patching Completed: The files have been prepared"},
 };
 
-enum class Obstacle { Immutable, FolderNamedLikeTheFile, ReadOnlyBindMount };
-constexpr const char* ObstacleNames[] = {"Immutable", "FolderNamedLikeTheFile",
-                                         "ReadOnlyBindMount"};
+// What keeps the files from being written: the files made immutable, a
+// folder in the first file's place, the whole folder mounted read-only, or
+// the folder made immutable (the files writable, but no journal can be made
+// beside them).
+enum class Obstacle { Immutable, FolderNamedLikeTheFile, ReadOnlyBindMount, ImmutableFolder };
+constexpr const char* ObstacleNames[] = {"Immutable", "FolderNamedLikeTheFile", "ReadOnlyBindMount",
+                                         "ImmutableFolder"};
 
 void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
 void PrintTo(Obstacle obstacle, std::ostream* out) {
@@ -74,7 +78,8 @@ std::map<std::string, std::optional<Bytes>> Tree(const fs::path& folder) {
 // A world every program can work on: two countries among enough clubs for
 // the preparation, players padded with spaces for the repair.
 void WriteWorld(const fs::path& folder) {
-  std::vector<gamedb::TeamRecord> teams = {fixtures::Country("Sweden"), fixtures::Country("Spain")};
+  std::vector<gamedb::TeamRecord> teams = {fixtures::Country("Sweden"), fixtures::Country("Spain"),
+                                           fixtures::Team("Ifk Norrkoping", "", "Sweden")};
   while (teams.size() < 1060) {
     teams.push_back(fixtures::Team("Club " + std::to_string(teams.size()), "Club", "Sweden"));
   }
@@ -85,10 +90,12 @@ void WriteWorld(const fs::path& folder) {
                             {fixtures::Player("Sven", "Ek", "Ifk Norrkoping", "Sweden")});
 }
 
-// chattr -i on the files again at the end, whatever happened.
+// chattr -i on the files (or the folder itself) again at the end, whatever
+// happened.
 class ImmutableFiles {
  public:
-  explicit ImmutableFiles(const fs::path& folder) : folder_(folder) {}
+  explicit ImmutableFiles(const fs::path& folder, bool folderItself = false)
+      : folder_(folder), folderItself_(folderItself) {}
   ~ImmutableFiles() {
     if (set_) (void)RunProcess(QStringLiteral("chattr"), Arguments("-i"), folder_);
   }
@@ -105,6 +112,7 @@ class ImmutableFiles {
  private:
   QStringList Arguments(const char* flag) const {
     QStringList arguments{QString::fromLatin1(flag)};
+    if (folderItself_) return arguments << QString::fromStdString(folder_.string());
     for (const char* name : {gamedb::TeamFileName, gamedb::PlayerFile1, gamedb::PlayerFile2}) {
       arguments << QString::fromStdString((folder_ / name).string());
     }
@@ -112,6 +120,7 @@ class ImmutableFiles {
   }
 
   fs::path folder_;
+  bool folderItself_;
   bool set_ = false;
 };
 
@@ -157,15 +166,23 @@ TEST_P(WritableFiles, TheOperationGoesThrough) {
 class UnwritableFiles : public ProgramRun,
                         public ::testing::WithParamInterface<std::tuple<Program, Obstacle>> {};
 
-TEST_P(UnwritableFiles, ShowThePlatformTextEndNonZeroAndLeaveEveryFile) {
+// Nothing is written and each program says why, naming the file, its folder
+// and the platform's reason. Pelorin reads all it shows as before (every
+// window, Find Player), tells the move and the edit it cannot write, and goes
+// on; Repairer and Prepwell end non-zero.
+TEST_P(UnwritableFiles, TellWhyWriteNothingAndPelorinGoesOn) {
   const auto& [program, obstacle] = GetParam();
-  ImmutableFiles immutable(data_);
+  const bool pelorin = std::string_view(program.name) == "pelorin";
+  ImmutableFiles immutable(data_, obstacle == Obstacle::ImmutableFolder);
   const fs::path mountPoint = temp_.Path() / "read-only";
+  fs::path workedIn = data_;
   QString driver = QStringLiteral(PROGRAM_DRIVER);
-  QStringList arguments{QString::fromLatin1(program.name)};
+  const bool browse = pelorin && obstacle != Obstacle::FolderNamedLikeTheFile;
+  QStringList arguments{QString::fromLatin1(browse ? "pelorin-browse" : program.name)};
   std::string platformText;  // the platform's own text for the obstacle
   switch (obstacle) {
     case Obstacle::Immutable:
+    case Obstacle::ImmutableFolder:
       if (const auto reason = immutable.Set()) GTEST_SKIP() << *reason;
       platformText = std::strerror(EPERM);
       break;
@@ -186,6 +203,7 @@ TEST_P(UnwritableFiles, ShowThePlatformTextEndNonZeroAndLeaveEveryFile) {
       }
       arguments = InReadOnlyBind(data_, mountPoint, QStringList{driver} + arguments);
       driver = QStringLiteral("unshare");
+      workedIn = mountPoint;
       platformText = std::strerror(EROFS);
       break;
     }
@@ -194,25 +212,47 @@ TEST_P(UnwritableFiles, ShowThePlatformTextEndNonZeroAndLeaveEveryFile) {
   const auto before = Tree(data_);
   const Ended ended = RunProcess(driver, arguments, data_);
   EXPECT_TRUE(ended.normalExit) << "it crashed or hung\n" << ended.out << ended.err;
-  // A folder in a file's place is no failure of the platform but a file the
-  // layer refuses, told with the folder: Pelorin tells it and goes on, the
-  // other two end.
-  const bool refused = obstacle == Obstacle::FolderNamedLikeTheFile;
-  const bool goesOn = refused && std::string_view(program.name) == "pelorin";
-  if (goesOn) {
-    EXPECT_EQ(ended.status, 0) << ended.out << ended.err;
-  } else {
-    EXPECT_NE(ended.status, 0) << ended.out << ended.err;
-  }
+  const std::string folder = fs::canonical(workedIn).string();
+  // A folder in a file's place is a file the layer refuses; the others
+  // refuse write access, asked before anything is written (the move's file
+  // is Sven Ek's, the second player file).
+  const std::string written = obstacle == Obstacle::ImmutableFolder
+                                  ? std::string(gamedb::JournalFileName)
+                              : pelorin ? std::string(gamedb::PlayerFile2)
+                                        : std::string(program.firstFile);
   const std::string shown =
-      refused
-          ? std::string(program.firstFile) + " in the folder " + fs::canonical(data_).string() +
+      obstacle == Obstacle::FolderNamedLikeTheFile
+          ? std::string(program.firstFile) + " in the folder " + folder +
                 " cannot be used: " + platformText + "."
-          : std::string(program.firstFile) + ": " + platformText;
+      : obstacle == Obstacle::ImmutableFolder
+          ? "Nothing can be written in the folder " + folder + ": the journal " + written
+          : written + " in the folder " + folder + " cannot be written: " + platformText + ".";
   EXPECT_NE(ended.out.find(shown), std::string::npos)
       << "expected \"" << shown << "\"; it showed:\n"
       << ended.out << ended.err;
-  EXPECT_EQ(ended.out.find(program.doneText), std::string::npos) << ended.out;
+  if (pelorin) {
+    EXPECT_EQ(ended.status, 0) << ended.out << ended.err;
+    if (browse) {
+      const std::string browsed[] = {
+          "Listed: Spain, Sweden\n", "Roster: Ek, Sven\n", "Team roster: Ek", "Player: Sven Ek\n",
+          "Asked Player Found: The player your looking for plays in Ifk Norrkoping."};
+      for (const std::string& line : browsed) {
+        EXPECT_NE(ended.out.find(line), std::string::npos) << line << '\n' << ended.out;
+      }
+      // The move's box and the edit's: each says nothing was changed.
+      std::size_t refusals = 0;
+      for (std::size_t at = ended.out.find(shown); at != std::string::npos;
+           at = ended.out.find(shown, at + 1)) {
+        ++refusals;
+      }
+      EXPECT_EQ(refusals, 2u) << ended.out;
+      EXPECT_NE(ended.out.find("\nNothing was changed."), std::string::npos) << ended.out;
+      EXPECT_EQ(ended.out.find("Player has been moved!"), std::string::npos) << ended.out;
+    }
+  } else {
+    EXPECT_NE(ended.status, 0) << ended.out << ended.err;
+    EXPECT_EQ(ended.out.find(program.doneText), std::string::npos) << ended.out;
+  }
   EXPECT_TRUE(Tree(data_) == before) << "a file changed";
 }
 
@@ -301,6 +341,137 @@ TEST_P(StoppedPrograms, TellWhyEndNonZeroAndWriteNothing) {
   EXPECT_TRUE(Tree(data_) == before) << "a file changed";
 }
 
+// A journal found at start that is not ours or not current, or whose
+// recovery cannot remove it: each program tells it in its one box with what
+// to do, writes nothing from it, and goes on as far as it safely can:
+// Pelorin lists the countries, Repairer and Prepwell refuse to write while
+// the journal is there and end non-zero.
+enum class Hostile {
+  AnotherUsers,
+  GroupWritable,
+  FilesRestoredFromABackup,
+  HugeCrafted,
+  OtherVersion,
+  Fifo,
+  Folder,
+  Link,
+  CannotBeRemoved
+};
+constexpr const char* HostileNames[] = {"AnotherUsers", "GroupWritable", "FilesRestoredFromABackup",
+                                        "HugeCrafted",  "OtherVersion",  "Fifo",
+                                        "Folder",       "Link",          "CannotBeRemoved"};
+
+void PrintTo(Hostile hostile, std::ostream* out) { *out << HostileNames[static_cast<int>(hostile)]; }
+
+// chattr +i on the folder, and -i again at the end, whatever happened.
+class ImmutableFolder {
+ public:
+  explicit ImmutableFolder(const fs::path& folder) : folder_(folder) {}
+  ~ImmutableFolder() {
+    if (set_) (void)RunProcess(QStringLiteral("chattr"), Arguments("-i"), folder_);
+  }
+  [[nodiscard]] bool Set() {
+    const Ended chattr = RunProcess(QStringLiteral("chattr"), Arguments("+i"), folder_);
+    set_ = true;
+    return chattr.normalExit && chattr.status == 0;
+  }
+
+ private:
+  QStringList Arguments(const char* flag) const {
+    return {QString::fromLatin1(flag), QString::fromStdString(folder_.string())};
+  }
+  fs::path folder_;
+  bool set_ = false;
+};
+
+class HostileJournals : public ProgramRun,
+                        public ::testing::WithParamInterface<std::tuple<Program, Hostile>> {};
+
+TEST_P(HostileJournals, AreToldWithWhatToDoAndNeverApplied) {
+  const auto& [program, hostile] = GetParam();
+  const fs::path journal = data_ / gamedb::JournalFileName;
+  fixtures::LeaveInterruptedWrite(data_, gamedb::PlayerFile2, 0);
+  const Bytes whole = fixtures::ReadBytes(journal);
+  ImmutableFolder immutable(data_);
+  std::vector<std::string> told;
+  switch (hostile) {
+    case Hostile::AnotherUsers:
+      if (!fixtures::GiveToAnotherUser(journal)) GTEST_SKIP() << "chown needs root";
+      told = {"belongs to"};
+      break;
+    case Hostile::GroupWritable:
+      if (!fixtures::OwnerModeBits()) GTEST_SKIP() << "no mode bits here";
+      fs::permissions(journal, fs::perms::group_write, fs::perm_options::add);
+      told = {"may be written by other users too"};
+      break;
+    case Hostile::FilesRestoredFromABackup: {
+      Bytes restored = fixtures::ReadBytes(data_ / gamedb::PlayerFile2);
+      restored[632 + 1] ^= 0x20;
+      fixtures::WriteBytes(data_ / gamedb::PlayerFile2, restored);
+      told = {"the files have changed since (restored from a backup, for instance)"};
+      break;
+    }
+    case Hostile::HugeCrafted:
+      // Four times what the world's files could call for.
+      fs::resize_file(journal, std::uintmax_t{16} << 20);
+      told = {"does not come from these programs"};
+      break;
+    case Hostile::OtherVersion: {
+      Bytes other = whole;
+      other[7] = '1';
+      fixtures::WriteBytes(journal, other);
+      told = {"another version of these programs wrote"};
+      break;
+    }
+    case Hostile::Fifo:
+      fs::remove(journal);
+      if (!fixtures::MakeFifo(journal.string())) GTEST_SKIP() << "no FIFO in a folder here";
+      told = {"is not a file of these programs but a FIFO (named pipe)"};
+      break;
+    case Hostile::Folder:
+      fs::remove(journal);
+      fs::create_directory(journal);
+      told = {"is not a file of these programs but a folder"};
+      break;
+    case Hostile::Link:
+      fs::rename(journal, data_ / "kept-journal");
+      if (!fixtures::MakeSymbolicLink("kept-journal", journal)) GTEST_SKIP() << "no links here";
+      told = {"is not a file of these programs but a symbolic link"};
+      break;
+    case Hostile::CannotBeRemoved:
+      if (!immutable.Set()) GTEST_SKIP() << "chattr +i needs root and a filesystem such as ext4";
+      told = {"It has been undone", "In pldata2.db1, 1 record was put back.",
+              "The file pelorin-journal could not be removed from the folder " +
+                  fs::canonical(data_).string() + ": " + std::strerror(EPERM)};
+      break;
+  }
+  if (hostile != Hostile::CannotBeRemoved) {
+    told.push_back(hostile >= Hostile::Fifo
+                       ? "remove pelorin-journal from the folder " + fs::canonical(data_).string()
+                       : "remove the file pelorin-journal from the folder " +
+                             fs::canonical(data_).string());
+  }
+  const auto before = Tree(data_);
+  const Ended ended = Driver(program, data_);
+  EXPECT_TRUE(ended.normalExit) << "it crashed or hung\n" << ended.out << ended.err;
+  EXPECT_EQ(ended.out.find("Told Interrupted Change: "), 0u) << ended.out << ended.err;
+  for (const std::string& text : told) {
+    EXPECT_NE(ended.out.find(text), std::string::npos) << "expected \"" << text << "\" in:\n"
+                                                       << ended.out;
+  }
+  EXPECT_TRUE(fs::exists(fs::symlink_status(journal))) << "the journal is gone";
+  if (hostile != Hostile::CannotBeRemoved) {
+    EXPECT_TRUE(Tree(data_) == before) << "a file changed";
+  }
+  if (std::string_view(program.name) == "pelorin") {
+    EXPECT_EQ(ended.status, 0) << ended.out << ended.err;
+    EXPECT_NE(ended.out.find(program.doneText), std::string::npos) << ended.out << ended.err;
+  } else {
+    EXPECT_NE(ended.status, 0) << ended.out << ended.err;
+    EXPECT_EQ(ended.out.find(program.doneText), std::string::npos) << ended.out;
+  }
+}
+
 std::string ProgramName(const ::testing::TestParamInfo<Program>& param) { return param.param.name; }
 
 std::string CaseName(const ::testing::TestParamInfo<UnwritableFiles::ParamType>& param) {
@@ -318,11 +489,22 @@ INSTANTIATE_TEST_SUITE_P(
              (std::get<1>(param.param) == Stop::MissingFile ? "_MissingFile"
                                                              : "_JournalHeldByAnotherProgram");
     });
-INSTANTIATE_TEST_SUITE_P(Programs, UnwritableFiles,
-                         ::testing::Combine(::testing::ValuesIn(Programs),
-                                            ::testing::Values(Obstacle::Immutable,
-                                                              Obstacle::FolderNamedLikeTheFile,
-                                                              Obstacle::ReadOnlyBindMount)),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Programs, UnwritableFiles,
+    ::testing::Combine(::testing::ValuesIn(Programs),
+                       ::testing::Values(Obstacle::Immutable, Obstacle::FolderNamedLikeTheFile,
+                                         Obstacle::ReadOnlyBindMount, Obstacle::ImmutableFolder)),
+    CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Programs, HostileJournals,
+    ::testing::Combine(::testing::ValuesIn(Programs),
+                       ::testing::Values(Hostile::AnotherUsers, Hostile::GroupWritable,
+                                         Hostile::FilesRestoredFromABackup, Hostile::HugeCrafted,
+                                         Hostile::OtherVersion, Hostile::Fifo, Hostile::Folder,
+                                         Hostile::Link, Hostile::CannotBeRemoved)),
+    [](const ::testing::TestParamInfo<HostileJournals::ParamType>& param) {
+      return std::string(std::get<0>(param.param).name) + "_" +
+             HostileNames[static_cast<int>(std::get<1>(param.param))];
+    });
 
 }  // namespace

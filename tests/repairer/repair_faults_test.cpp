@@ -60,7 +60,7 @@ std::vector<fixtures::WrittenRange> Records(const char* file, std::size_t count)
 std::string RepairAndClose(const char* name, std::int16_t counterStart, std::size_t stopAfter,
                            gamedb::PlatformFiles& platform) {
   std::string seen;
-  gamedb::DbFile file = gamedb::OpenDbFile(name, platform);
+  gamedb::DbFile file = gamedb::OpenDbFile(name, platform, gamedb::Access::ReadWrite);
   const repairer::PassEnd end =
       repairer::RepairPlayerFile(file, counterStart, [&](std::int16_t left) {
         seen += std::to_string(left) + ' ';

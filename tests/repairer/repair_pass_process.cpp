@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
       {gamedb::PlayerFile1, repairer::PlayerFile1CounterStart},
       {gamedb::PlayerFile2, repairer::PlayerFile2CounterStart}};
   for (const auto& [name, counterStart] : passes) {
-    gamedb::DbFile file = gamedb::OpenDbFile(name);
+    gamedb::DbFile file =
+        gamedb::OpenDbFile(name, gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
     (void)repairer::RepairPlayerFile(file, counterStart,
                                      [](std::int16_t) { return repairer::Progress::GoOn; });
     gamedb::CloseDbFile(file);

@@ -59,7 +59,8 @@ PlayerRecord RecordWith(std::string_view club, std::string_view nationality, std
 }
 
 repairer::PassEnd Repair(std::int16_t counterStart, std::vector<std::int16_t>* shown = nullptr) {
-  gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1");
+  gamedb::DbFile file =
+      gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   const repairer::PassEnd end =
       repairer::RepairPlayerFile(file, counterStart, [&](std::int16_t left) {
         if (shown != nullptr) shown->push_back(left);
@@ -171,7 +172,8 @@ TEST(RepairPass, NothingIsWrittenUntilThePassEndsAndAStopLeavesTheFileAsBefore) 
   fixtures::WritePlayerFile("pldata1.db1", std::vector<PlayerRecord>(5, padded));
   const Bytes before = fixtures::ReadBytes("pldata1.db1");
 
-  gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1");
+  gamedb::DbFile file =
+      gamedb::OpenDbFile("pldata1.db1", gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
   std::size_t calls = 0;
   const repairer::PassEnd end = repairer::RepairPlayerFile(file, 3643, [&](std::int16_t) {
     EXPECT_EQ(fixtures::ReadBytes("pldata1.db1"), before) << "record " << calls;

@@ -296,6 +296,34 @@ TEST_F(RepairWindowTest, ClosingDuringThePassLeavesTheFileAsBeforeItThenEnds) {
   EXPECT_FALSE(window.isVisible());
 }
 
+// pldata1.db1 renamed over by a copy during its pass: neither the file read
+// nor the copy is written, and Repairer says so and ends with failure.
+TEST_F(RepairWindowTest, AFileReplacedDuringThePassIsNotRepaired) {
+  namespace fs = std::filesystem;
+  fixtures::WritePlayerFile("pldata1.db1", EarlyRecords(5));
+  fixtures::WritePlayerFile("pldata2.db1", EarlyRecords(2));
+  const Bytes first = fixtures::ReadBytes("pldata1.db1");
+  const Bytes second = fixtures::ReadBytes("pldata2.db1");
+  fs::copy_file("pldata1.db1", "copy");
+  QObject::connect(LblLeft(), &desk::Label::textChangedTo, [&](const QString& text) {
+    if (text != QStringLiteral("3642") || !fs::exists("copy")) return;
+    fs::rename("pldata1.db1", "read");
+    fs::rename("copy", "pldata1.db1");
+  });
+  Click();
+  EXPECT_EQ(fixtures::ReadBytes("read"), first);
+  EXPECT_EQ(fixtures::ReadBytes("pldata1.db1"), first);
+  EXPECT_EQ(fixtures::ReadBytes("pldata2.db1"), second);
+  ASSERT_EQ(dialogs.Calls().size(), 1u);
+  EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Repair Not Possible"));
+  EXPECT_EQ(dialogs.Calls()[0].text,
+            QStringLiteral("pldata1.db1 in the folder %1 is no longer the file that was read: it "
+                           "was replaced, or its folder was, since.\nNo file was changed.")
+                .arg(QDir::toNativeSeparators(QDir::currentPath())));
+  EXPECT_EQ(ExitStatus(), EXIT_FAILURE);
+  EXPECT_FALSE(fs::exists(gamedb::JournalFileName));
+}
+
 // Closed during the second file's pass: the first stays repaired, the
 // second as it was, and the box says which.
 TEST_F(RepairWindowTest, ClosingDuringTheSecondPassKeepsTheFirstFileRepaired) {

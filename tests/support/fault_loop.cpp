@@ -280,8 +280,8 @@ void RunFaultLoop(const FaultLoopCase& loopCase) {
   if (loopCase.ranges.empty()) {
     for (const CallEvent& e : clean.Log()) {
       // An action holds its journal, empty and locked, from its start, even
-      // one that ends writing nothing.
-      if (e.file == gamedb::JournalFileName) continue;
+      // one that ends writing nothing, and flushes the folder once it is gone.
+      if (e.file == gamedb::JournalFileName || e.call == PlatformCall::FlushFolder) continue;
       EXPECT_FALSE(Writes(e.call)) << "a reading operation made a " << CallName(e.call);
     }
   }

@@ -21,6 +21,12 @@ const char* CallName(PlatformCall call) {
       return "KindOf";
     case PlatformCall::LockExclusive:
       return "LockExclusive";
+    case PlatformCall::IdentityOf:
+      return "IdentityOf";
+    case PlatformCall::FolderIdentity:
+      return "FolderIdentity";
+    case PlatformCall::OwnerOf:
+      return "OwnerOf";
     case PlatformCall::Size:
       return "Size";
     case PlatformCall::ReadAt:
@@ -165,10 +171,9 @@ gamedb::CallResult FaultyFiles::HandleCall(PlatformCall call, int handle, Forwar
   return Record(std::move(event));
 }
 
-gamedb::CallResult FaultyFiles::Open(const std::string& path) {
-  const gamedb::CallResult result = PathCall(PlatformCall::Open, path, [&] {
-    return real_.Open(path);
-  });
+gamedb::CallResult FaultyFiles::Open(const std::string& path, gamedb::Access access) {
+  const gamedb::CallResult result =
+      PathCall(PlatformCall::Open, path, [&] { return real_.Open(path, access); });
   if (result.value >= 0) names_[static_cast<int>(result.value)] = path;
   return result;
 }
@@ -240,6 +245,21 @@ gamedb::CallResult FaultyFiles::LockExclusive(int handle) {
   return HandleCall(PlatformCall::LockExclusive, handle, [&] { return real_.LockExclusive(handle); });
 }
 
+gamedb::CallResult FaultyFiles::IdentityOf(int handle, gamedb::FileIdentity& identity) {
+  return HandleCall(PlatformCall::IdentityOf, handle,
+                    [&] { return real_.IdentityOf(handle, identity); });
+}
+
+gamedb::CallResult FaultyFiles::FolderIdentity(const std::string& path,
+                                               gamedb::FileIdentity& identity) {
+  return PathCall(PlatformCall::FolderIdentity, path,
+                  [&] { return real_.FolderIdentity(path, identity); });
+}
+
+gamedb::CallResult FaultyFiles::OwnerOf(int handle, gamedb::FileOwner& owner) {
+  return HandleCall(PlatformCall::OwnerOf, handle, [&] { return real_.OwnerOf(handle, owner); });
+}
+
 gamedb::CallResult FaultyFiles::Close(int handle) {
   CallEvent event;
   event.call = PlatformCall::Close;
@@ -258,7 +278,7 @@ void LeaveInterruptedWrite(const std::filesystem::path& folder, const std::strin
   std::filesystem::current_path(folder);
   FaultyFiles crashing(FaultPlan::Crash(1, true).OnFile(playerFile).OnCall(PlatformCall::WriteAt));
   try {
-    gamedb::DbFile file = gamedb::OpenDbFile(playerFile, crashing);
+    gamedb::DbFile file = gamedb::OpenDbFile(playerFile, crashing, gamedb::Access::ReadWrite);
     gamedb::JournaledAction action({file});
     const gamedb::Position at =
         gamedb::RecordPosition(gamedb::PlayerFirstPosition, gamedb::PlayerRecordSize, index);
@@ -274,7 +294,7 @@ void LeaveInterruptedWrite(const std::filesystem::path& folder, const std::strin
 
 HeldLock::HeldLock(const std::filesystem::path& path) {
   gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles();
-  const gamedb::CallResult opened = platform.Open(path.string());
+  const gamedb::CallResult opened = platform.Open(path.string(), gamedb::Access::Read);
   if (opened.value < 0) return;
   handle_ = static_cast<int>(opened.value);
   held_ = platform.LockExclusive(handle_).value ==

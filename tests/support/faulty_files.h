@@ -59,7 +59,10 @@ enum class PlatformCall {
   Remove,
   FlushFolder,
   KindOf,
-  LockExclusive
+  LockExclusive,
+  IdentityOf,
+  FolderIdentity,
+  OwnerOf
 };
 [[nodiscard]] const char* CallName(PlatformCall call);
 
@@ -102,7 +105,7 @@ class FaultyFiles final : public gamedb::PlatformFiles {
   explicit FaultyFiles(FaultPlan plan = {},
                        gamedb::PlatformFiles& real = gamedb::RealPlatformFiles());
 
-  gamedb::CallResult Open(const std::string& path) override;
+  gamedb::CallResult Open(const std::string& path, gamedb::Access access) override;
   gamedb::CallResult Create(const std::string& path) override;
   gamedb::CallResult Size(int handle) override;
   gamedb::CallResult ReadAt(int handle, void* buffer, std::size_t n, std::int64_t offset) override;
@@ -114,6 +117,11 @@ class FaultyFiles final : public gamedb::PlatformFiles {
   gamedb::CallResult FlushFolder(const std::string& path) override;
   gamedb::CallResult KindOf(const std::string& path) override;
   gamedb::CallResult LockExclusive(int handle) override;
+  gamedb::CallResult IdentityOf(int handle, gamedb::FileIdentity& identity) override;
+  gamedb::CallResult FolderIdentity(const std::string& path,
+                                    gamedb::FileIdentity& identity) override;
+  gamedb::CallResult OwnerOf(int handle, gamedb::FileOwner& owner) override;
+  std::int64_t RunningUser() override { return real_.RunningUser(); }
 
   // The calls counted so far (a clean run's total is the last failure point
   // worth trying).

@@ -24,6 +24,14 @@ namespace fixtures {
 [[nodiscard]] bool MakeSymbolicLink(const std::filesystem::path& target,
                                     const std::filesystem::path& name);
 
+// Whether files carry owner, group and other mode bits that the layer checks
+// (POSIX); Windows has ACLs instead.
+[[nodiscard]] bool OwnerModeBits();
+
+// Gives the file to a user other than the one running (chown, which needs
+// root); false where that cannot be done.
+[[nodiscard]] bool GiveToAnotherUser(const std::filesystem::path& path);
+
 // Whether LockExclusive tells a file whose name was removed while it was open
 // (LockState::Unlinked). Wine keeps such a name until the last handle closes
 // and reports no pending deletion, where Windows and POSIX tell it.

@@ -2,6 +2,7 @@
 #include "platform_facts.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -18,6 +19,12 @@ bool MakeFifo(const std::string& name) { return ::mkfifo(name.c_str(), 0600) == 
 bool MakeSymbolicLink(const std::filesystem::path& target, const std::filesystem::path& name) {
   std::filesystem::create_symlink(target, name);
   return true;
+}
+
+bool OwnerModeBits() { return true; }
+
+bool GiveToAnotherUser(const std::filesystem::path& path) {
+  return ::chown(path.c_str(), ::geteuid() + 4242, static_cast<gid_t>(-1)) == 0;
 }
 
 bool RemovalWhileOpenIsTold() { return true; }

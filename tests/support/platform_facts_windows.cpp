@@ -25,6 +25,10 @@ bool MakeSymbolicLink(const std::filesystem::path& target, const std::filesystem
   return !error;
 }
 
+bool OwnerModeBits() { return false; }
+
+bool GiveToAnotherUser(const std::filesystem::path&) { return false; }
+
 // Asked of the backend itself, once, on a file of its own.
 bool RemovalWhileOpenIsTold() {
   static const bool told = [] {

@@ -100,9 +100,8 @@ OneClickRun ClickTheOnlyButton(const char* button) {
 // What each program tells when another program's journal is in the folder;
 // %1 is the folder.
 inline const QString JournalPendingText = QStringLiteral(
-    "Another program is changing the files in the folder %1, or a change to them was cut short "
-    "and has not been undone yet.\nClose the other program, then start this one again: before "
-    "anything else, it undoes a change that was cut short.");
+    "Another program is changing the files in the folder %1 (its journal pelorin-journal is "
+    "there). Try again once it has finished.");
 
 // The run told exactly `text` in one warning box of that title, and ended
 // with failure.

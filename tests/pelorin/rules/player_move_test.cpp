@@ -9,6 +9,8 @@
 
 #include "fixtures.h"
 #include "layout.h"
+#include "platform_facts.h"
+#include "player_edit.h"
 
 namespace {
 
@@ -219,6 +221,39 @@ TEST_F(PlayerMoveTest, SearchSkipsAFileWhoseNameIsNotHeldAndCreatesNothing) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+// The game folder swapped for a link to another folder (a copy of it)
+// between the listing and Confirm: the move follows neither the link nor the
+// name, and writes nothing anywhere; an edit likewise.
+TEST_F(PlayerMoveTest, AFolderReplacedSinceTheListingIsNotWritten) {
+  namespace fs = std::filesystem;
+  const fs::path game = folder_.Path() / "garvo";
+  const fs::path other = folder_.Path() / "other";
+  fs::create_directory(game);
+  fixtures::WritePlayerFile(game / gamedb::PlayerFile1, {Player("John", "Smith", "Bury")});
+  fixtures::WritePlayerFile(game / gamedb::PlayerFile2, {Player("Ann", "Other", "Bury")});
+  gamedb::FolderFiles inGame(game.string());
+  const std::vector<PlayerRef> listed =
+      gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, "Bury", 4, inGame);
+  ASSERT_EQ(listed.size(), 2u);
+  fs::copy(game, other);
+  fs::rename(game, folder_.Path() / "moved");
+  if (!fixtures::MakeSymbolicLink(other, game)) GTEST_SKIP() << "no symbolic links here";
+  const auto before = fixtures::FolderContents(other);
+  const auto beforeMoved = fixtures::FolderContents(folder_.Path() / "moved");
+
+  try {
+    (void)pelorin::MovePlayerToClub(Request(listed[0], "Bury", "Wigan"));
+    ADD_FAILURE() << "the move followed the folder's name";
+  } catch (const gamedb::DbError& e) {
+    EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::Replaced);
+  }
+  pelorin::PendingEdits edits;
+  edits.SetCaps(9);
+  EXPECT_THROW((void)pelorin::WriteEdits(listed[1], edits), gamedb::DbError);
+  EXPECT_TRUE(fixtures::FolderContents(other) == before);
+  EXPECT_TRUE(fixtures::FolderContents(folder_.Path() / "moved") == beforeMoved);
 }
 
 TEST(HeldFileNameTest, DropsThePaddingAndIsEmptyForAFieldNeverSet) {

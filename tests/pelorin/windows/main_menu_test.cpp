@@ -3,6 +3,7 @@
 // rule, Trade and View Team, the function keys.
 #include <QDir>
 #include <filesystem>
+#include <functional>
 
 #include "faulty_files.h"
 #include "main_menu_driver.h"
@@ -215,6 +216,44 @@ TEST_F(MainMenu, SetPathPutsBackWhatAnInterruptedWriteLeftInTheNewFolderAndTells
       << dialogs.Calls()[1].text.toStdString();
   EXPECT_EQ(fixtures::ReadBytes(other / gamedb::PlayerFile1), before);
   EXPECT_FALSE(fs::exists(other / gamedb::JournalFileName));
+}
+
+// Whatever the recovery of the new folder meets, Set Path tells it and
+// Pelorin goes on: a journal that is no file, or one that cannot be put back
+// now (kept for a later try).
+TEST_F(MainMenu, SetPathTellsARecoveryItCannotMakeAndGoesOn) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+    QString told;
+  };
+  const Case cases[] = {
+      {"a folder in the journal's place",
+       [](const fs::path& other) { fs::create_directory(other / gamedb::JournalFileName); },
+       "is not a file of these programs but a folder"},
+      {"a folder in the player file's place",
+       [](const fs::path& other) {
+         fixtures::LeaveInterruptedWrite(other, gamedb::PlayerFile1, 0);
+         fs::remove(other / gamedb::PlayerFile1);
+         fs::create_directory(other / gamedb::PlayerFile1);
+       },
+       "could not be undone now"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path other = folder.Path() / c.what;
+    fs::create_directory(other);
+    fixtures::WritePlayerFile(other / gamedb::PlayerFile1, {fixtures::Player("Ian", "Rush", "Leeds")});
+    c.plant(other);
+    dialogs.ClearCalls();
+    dialogs.AnswerText(QString::fromStdString(other.string()));
+    Item("mnyFileSetPath")->trigger();
+    ASSERT_EQ(dialogs.Calls().size(), 2u);
+    EXPECT_EQ(dialogs.Calls()[1].title, "Interrupted Change");
+    EXPECT_TRUE(dialogs.Calls()[1].text.contains(c.told)) << dialogs.Calls()[1].text.toStdString();
+    EXPECT_TRUE(fs::exists(other / gamedb::JournalFileName));
+    EXPECT_TRUE(Item("mnyLoadCountries")->isEnabled());
+  }
 }
 
 TEST_F(MainMenu, FunctionKeysWorkWhileTheFocusIsInTheWindow) {
