@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "byte_codec.h"
 #include "file_io.h"
 #include "history_place.h"
 #include "journal.h"
@@ -30,19 +31,9 @@ constexpr std::size_t kFrameOverhead = 4 + 1 + 8 + 4;
 
 enum Status : std::uint8_t { kPending = 'P', kLanded = 'L', kNotLanded = 'X' };
 
-std::uint64_t Checksum(std::span<const std::uint8_t> bytes) {
-  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
-  for (const std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ULL;
-  return hash;
-}
-
 class Encoder {
  public:
-  void Number(std::uint64_t value, std::size_t width) {
-    for (std::size_t i = 0; i < width; ++i) {
-      out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    }
-  }
+  void Number(std::uint64_t value, std::size_t width) { PutNumber(out_, value, width); }
   void Bytes(std::span<const std::uint8_t> bytes) {
     out_.insert(out_.end(), bytes.begin(), bytes.end());
   }
@@ -56,35 +47,24 @@ class Encoder {
   std::vector<std::uint8_t> out_;
 };
 
-class Decoder {
+// A ByteReader that also reads into owned bytes and texts.
+class Decoder : public ByteReader {
  public:
-  explicit Decoder(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  bool Number(std::size_t width, std::uint64_t& value) {
-    if (bytes_.size() - at_ < width) return false;
-    value = 0;
-    for (std::size_t i = 0; i < width; ++i) value |= std::uint64_t{bytes_[at_ + i]} << (8 * i);
-    at_ += width;
-    return true;
-  }
+  using ByteReader::ByteReader;
+  using ByteReader::Bytes;
   bool Bytes(std::uint64_t n, std::vector<std::uint8_t>& out) {
-    if (bytes_.size() - at_ < n) return false;
-    out.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
-               bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + n));
-    at_ += n;
+    std::span<const std::uint8_t> run;
+    if (!Bytes(n, run)) return false;
+    out.assign(run.begin(), run.end());
     return true;
   }
   bool Text(std::size_t lengthWidth, std::string& out) {
     std::uint64_t n = 0;
-    if (!Number(lengthWidth, n) || bytes_.size() - at_ < n) return false;
-    out.assign(reinterpret_cast<const char*>(bytes_.data() + at_), n);
-    at_ += n;
+    std::span<const std::uint8_t> run;
+    if (!Number(lengthWidth, n) || !Bytes(n, run)) return false;
+    out.assign(run.begin(), run.end());
     return true;
   }
-  [[nodiscard]] bool AtEnd() const { return at_ == bytes_.size(); }
-
- private:
-  std::span<const std::uint8_t> bytes_;
-  std::size_t at_ = 0;
 };
 
 std::uint64_t NumberAt(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t width) {
