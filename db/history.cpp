@@ -295,8 +295,10 @@ std::string SetAside(const std::string& path) {
 void MakeHistoryFolder(const std::string& root) {
   std::vector<fs::path> missing;
   std::error_code error;
-  for (fs::path folder = fs::path(root); !folder.empty() && !fs::exists(folder, error);
-       folder = folder.parent_path()) {
+  // Only folders known to be missing: one that cannot be looked at is left
+  // as it is.
+  for (fs::path folder = fs::path(root);
+       !folder.empty() && !fs::exists(folder, error) && !error; folder = folder.parent_path()) {
     missing.push_back(folder);
     if (folder == folder.parent_path()) break;
   }

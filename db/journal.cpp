@@ -431,7 +431,14 @@ void JournaledAction::Commit() {
 // that cannot be written never stops the action: the outcome says why.
 std::optional<PendingEntry> JournaledAction::AppendToHistory(
     const std::vector<std::uint8_t>& journal) {
-  if (history_ == nullptr || history_->root.empty()) return std::nullopt;
+  if (history_ == nullptr) return std::nullopt;
+  if (history_->root.empty()) {
+    historyOutcome_ = {HistoryKept::NotKept, 0,
+                       "no folder for the history is known (neither XDG_STATE_HOME nor HOME, "
+                       "nor LOCALAPPDATA on Windows, names one)",
+                       {}};
+    return std::nullopt;
+  }
   try {
     std::vector<ChangedRange> written;
     for (const HeldWrite& write : held_) {

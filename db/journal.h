@@ -56,7 +56,7 @@ using LockWait = std::function<bool()>;
 
 // What an action's commit keeps in the user's history (history.h).
 struct HistoryRequest {
-  std::string root;  // the user's history folder (DefaultHistoryRoot); empty: none kept
+  std::string root;  // the user's history folder (DefaultHistoryRoot); empty: not kept, told
   HistoryNote note;
   std::int64_t when = 0;  // seconds since 1970-01-01 UTC
 };

@@ -236,6 +236,12 @@ TEST_F(HistoryTest, AHistoryThatCannotBeWrittenNeverStopsTheAction) {
                 fixtures::PlayerAt(fixtures::ReadBytes(Game(gamedb::PlayerFile1)), 1).Club()),
             "Bury");
 
+  // Or no folder for it known at all.
+  const std::string root = request.root;
+  request.root.clear();
+  EXPECT_EQ(SetClub(1, "Ely").kept, gamedb::HistoryKept::NotKept);
+  request.root = root;
+
   // Or whose writes fail, each call in turn.
   fs::remove(request.root);
   for (std::size_t at = 1;; ++at) {
