@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ratios.h"
@@ -33,11 +34,18 @@ struct ChildRun {
 };
 
 // Runs the command in the folder with the probe's variable set, until the
-// probe's line; a program that shows nothing in 20 s is ended.
+// probe's line; a program that shows nothing in 20 s is ended. Its settings
+// go to a folder of the benchmark's own: Pelorin remembers the demo world it
+// starts in, and the user's own settings stay as they were.
 ChildRun RunToFirstWindow(std::vector<std::string> command, const std::string& folder) {
+  const std::string_view configHome = "XDG_CONFIG_HOME=";
   std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!std::string_view(*entry).starts_with(configHome)) environment.emplace_back(*entry);
+  }
   environment.emplace_back("PELORIN_EXIT_AT_FIRST_WINDOW=1");
+  environment.push_back(std::string(configHome) +
+                        (fs::temp_directory_path() / "pelorin-bench-config").string());
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);

@@ -66,12 +66,19 @@ std::size_t FromPrefixLength() {
 // Yes.
 class AnsweringDialogs : public desk::Dialogs {
  public:
-  QString AskText(QWidget*, const QString&, const QString&, const QString& preset) override {
+  std::optional<QString> AskText(QWidget*, const QString&, const QString&,
+                                 const QString& preset) override {
     return preset;
+  }
+  std::optional<QString> ChooseFolder(QWidget*, const QString&, const QString& start) override {
+    return start;
   }
   void Tell(QWidget*, const QString&, const QString&, desk::MessageIcon) override { ++told; }
   desk::Answer AskYesNoCancel(QWidget*, const QString&, const QString&) override {
     return desk::Answer::Yes;
+  }
+  desk::Answer AskSaveDiscardCancel(QWidget*, const QString&, const QString&) override {
+    return desk::Answer::Save;
   }
   int told = 0;
 };

@@ -64,7 +64,9 @@ std::string RefusalText(DbErrorKind kind, PathKind found) {
     case DbErrorKind::Shortened:
       return "shorter than when it was opened";
     case DbErrorKind::JournalPending:
-      return "the journal of an interrupted action, not yet recovered";
+      return "the journal of another program's change in progress";
+    case DbErrorKind::JournalLeft:
+      return "the journal of an interrupted action, not put back";
     case DbErrorKind::Replaced:
       return "replaced by another file since it was opened";
     case DbErrorKind::ReadRefused:
@@ -84,6 +86,7 @@ int NearestErrorCode(DbErrorKind kind, PathKind found) {
     case DbErrorKind::TooLarge:
       return EFBIG;
     case DbErrorKind::JournalPending:
+    case DbErrorKind::JournalLeft:
       return EEXIST;
     default:
       return 0;

@@ -26,7 +26,8 @@ enum class DbErrorKind {
   NotRegular,      // a folder, FIFO, socket or device: FoundKind() says which
   TooLarge,        // 2 GiB or more: past what a 32-bit position reaches
   Shortened,       // shorter than when it was opened: cut or replaced meanwhile
-  JournalPending,  // an interrupted action's journal waits for recovery
+  JournalPending,  // another program's action holds the folder's journal: it is changing the files
+  JournalLeft,     // a journal no program holds: an interrupted action's, not put back
   Replaced,        // its name leads to another file than the one the action opened
   ReadRefused,     // the platform refused to open it for reading: PlatformText() says why
   WriteRefused     // the platform refused write access to it (or to make the journal

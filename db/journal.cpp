@@ -125,18 +125,35 @@ void RemoveJournalIfYouCan(PlatformFiles& platform) {
   }
 }
 
+// Whether the journal that bears the name may soon be gone: a live program
+// holds it (its action, or its recovery), or it is empty, as one is for a
+// moment between its creation and its lock. Any other is an interrupted
+// action's that its recovery left alone, which waiting will not take away.
+bool JournalMayGoSoon(PlatformFiles& platform) {
+  if (KindOf(JournalFileName, platform) != PathKind::Regular) return false;
+  try {
+    DbFile journal = OpenDbFile(JournalFileName, platform);
+    return journal.Length() == 0 || LockExclusive(journal) == LockState::HeldByAnother;
+  } catch (const DbError& error) {
+    return error.Kind() == DbErrorKind::Missing;  // removed meanwhile: free again
+  }
+}
+
 // The journal, created by this action and locked before anything is in it,
 // so that a recovery started by another program leaves it alone from then
-// until it is removed. JournalPending, having written nothing, when another
-// action's journal bears the name, or when another program's recovery took
+// until it is removed. Having written nothing: JournalPending when another
+// program's journal bears the name, or when another program's recovery took
 // the new file before the lock (the file is that recovery's to delete then,
-// and the name may already be another's).
+// and the name may already be another's); JournalLeft when the journal there
+// is no live program's.
 DbFile CreateLockedJournal(PlatformFiles& platform) {
   const std::string folder = platform.Folder();
   const CallResult created = Retrying([&] { return platform.Create(JournalFileName); });
   if (created.value < 0) {
     if (created.error == EEXIST) {
-      throw DbError(DbErrorKind::JournalPending, JournalFileName, PathKind::Regular, folder);
+      const DbErrorKind kind =
+          JournalMayGoSoon(platform) ? DbErrorKind::JournalPending : DbErrorKind::JournalLeft;
+      throw DbError(kind, JournalFileName, PathKind::Regular, folder);
     }
     // A folder the user may not write: refused before any file is touched.
     if (IsAccessRefusal(created.error)) {

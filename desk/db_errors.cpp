@@ -16,6 +16,7 @@ bool IsFileRefusal(const gamedb::DbError& error) {
     case gamedb::DbErrorKind::TooLarge:
     case gamedb::DbErrorKind::Shortened:
     case gamedb::DbErrorKind::JournalPending:
+    case gamedb::DbErrorKind::JournalLeft:
     case gamedb::DbErrorKind::Replaced:
     case gamedb::DbErrorKind::ReadRefused:
     case gamedb::DbErrorKind::WriteRefused:
@@ -39,6 +40,12 @@ QString DbErrorText(const gamedb::DbError& error) {
       return QStringLiteral(
                  "Another program is changing the files in the folder %1 (its journal %2 is "
                  "there). Try again once it has finished.")
+          .arg(folder, file);
+    case gamedb::DbErrorKind::JournalLeft:
+      return QStringLiteral(
+                 "The folder %1 holds the journal %2 of an interrupted change that was not put "
+                 "back, so nothing can be written there. Start the program again to have it put "
+                 "back; if it is told that it cannot be, remove %2 from that folder.")
           .arg(folder, file);
     case gamedb::DbErrorKind::ReadRefused:
       return QStringLiteral("%1 in the folder %2 cannot be read: %3.")

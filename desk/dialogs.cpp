@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QShowEvent>
+
+#include "placement.h"
 
 namespace desk {
 
@@ -32,23 +36,63 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// A box that opens centred on its parent's window. The place is taken once
+// the box's own show event has given it its final size, before it is mapped.
+template <class Box>
+class Centred : public Box {
+ public:
+  using Box::Box;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    Box::showEvent(event);
+    if (!event->spontaneous()) CentreOnParentWindow(this);
+  }
+};
+
 // The box lives on the heap behind a QPointer: if its parent window is
 // destroyed while the box waits, the box goes with it and is not deleted a
 // second time here.
 QPointer<QMessageBox> MakeBox(QWidget* parent, const QString& text, const QString& title,
                               QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
-  auto* box = new QMessageBox(icon, title, ShownText(text), buttons, parent);
+  auto* box = new Centred<QMessageBox>(icon, title, ShownText(text), buttons, parent);
   // Names from the files may start like markup; they show as written.
   box->setTextFormat(Qt::PlainText);
   box->setWindowModality(Qt::ApplicationModal);
   return box;
 }
 
+// A question with these buttons and Cancel; Enter presses `preferred`, and
+// Escape and the title bar's close button both answer Cancel.
+Answer AskWithCancel(QWidget* parent, const QString& text, const QString& title,
+                     QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                     QMessageBox::StandardButton preferred) {
+  QPointer<QMessageBox> box = MakeBox(parent, text, title, icon, buttons | QMessageBox::Cancel);
+  box->setDefaultButton(preferred);
+  box->setEscapeButton(QMessageBox::Cancel);
+  box->exec();
+  if (!box) return Answer::Cancel;
+  const QMessageBox::StandardButton pressed = box->standardButton(box->clickedButton());
+  delete box;
+  switch (pressed) {
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    case QMessageBox::Save:
+      return Answer::Save;
+    case QMessageBox::Discard:
+      return Answer::Discard;
+    default:
+      return Answer::Cancel;
+  }
+}
+
 }  // namespace
 
-QString RealDialogs::AskText(QWidget* parent, const QString& prompt, const QString& title,
-                             const QString& preset) {
-  QPointer<QInputDialog> dialog = new QInputDialog(parent);
+std::optional<QString> RealDialogs::AskText(QWidget* parent, const QString& prompt,
+                                            const QString& title, const QString& preset) {
+  QPointer<QInputDialog> dialog = new Centred<QInputDialog>(parent);
   dialog->setInputMode(QInputDialog::TextInput);
   dialog->setWindowTitle(title);
   dialog->setLabelText(ShownText(prompt));
@@ -56,10 +100,18 @@ QString RealDialogs::AskText(QWidget* parent, const QString& prompt, const QStri
   dialog->setTextValue(preset);
   dialog->setWindowModality(Qt::ApplicationModal);
   const bool accepted = dialog->exec() == QDialog::Accepted;
-  if (!dialog) return {};
-  QString text = accepted ? dialog->textValue() : QString();
+  if (!dialog) return std::nullopt;
+  std::optional<QString> text;
+  if (accepted) text = dialog->textValue();
   delete dialog;
   return text;
+}
+
+std::optional<QString> RealDialogs::ChooseFolder(QWidget* parent, const QString& title,
+                                                 const QString& start) {
+  const QString chosen = QFileDialog::getExistingDirectory(parent, title, start);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
 }
 
 void RealDialogs::Tell(QWidget* parent, const QString& text, const QString& title,
@@ -72,23 +124,14 @@ void RealDialogs::Tell(QWidget* parent, const QString& text, const QString& titl
 }
 
 Answer RealDialogs::AskYesNoCancel(QWidget* parent, const QString& text, const QString& title) {
-  QPointer<QMessageBox> box = MakeBox(parent, text, title, QMessageBox::NoIcon,
-                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-  box->setDefaultButton(QMessageBox::Yes);
-  // Escape and the title bar's close button both answer Cancel.
-  box->setEscapeButton(QMessageBox::Cancel);
-  box->exec();
-  if (!box) return Answer::Cancel;
-  const QMessageBox::StandardButton pressed = box->standardButton(box->clickedButton());
-  delete box;
-  switch (pressed) {
-    case QMessageBox::Yes:
-      return Answer::Yes;
-    case QMessageBox::No:
-      return Answer::No;
-    default:
-      return Answer::Cancel;
-  }
+  return AskWithCancel(parent, text, title, QMessageBox::NoIcon,
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+}
+
+Answer RealDialogs::AskSaveDiscardCancel(QWidget* parent, const QString& text,
+                                         const QString& title) {
+  return AskWithCancel(parent, text, title, QMessageBox::Warning,
+                       QMessageBox::Save | QMessageBox::Discard, QMessageBox::Save);
 }
 
 }  // namespace desk

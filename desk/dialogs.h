@@ -4,35 +4,51 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
 namespace desk {
 
 enum class MessageIcon { None, Information, Warning };
-enum class Answer { Ok, Yes, No, Cancel };
+enum class Answer { Ok, Yes, No, Cancel, Save, Discard };
 
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
-  // A modal text-input box; the typed text, or an empty text when cancelled.
-  virtual QString AskText(QWidget* parent, const QString& prompt, const QString& title,
-                          const QString& preset) = 0;
+  // A modal text-input box; the typed text (which may be empty), or none
+  // when cancelled.
+  [[nodiscard]] virtual std::optional<QString> AskText(QWidget* parent, const QString& prompt,
+                                                       const QString& title,
+                                                       const QString& preset) = 0;
+  // The platform's folder chooser, opened on `start`; the chosen folder, or
+  // none when cancelled.
+  [[nodiscard]] virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
+                                                            const QString& start) = 0;
   // A modal message with an OK button.
   virtual void Tell(QWidget* parent, const QString& text, const QString& title,
                     MessageIcon icon = MessageIcon::None) = 0;
   // A modal message with Yes, No and Cancel; the button pressed.
   virtual Answer AskYesNoCancel(QWidget* parent, const QString& text, const QString& title) = 0;
+  // A modal question about changes not yet written, with Save, Discard and
+  // Cancel; the button pressed (Cancel for Escape or the close control).
+  virtual Answer AskSaveDiscardCancel(QWidget* parent, const QString& text,
+                                      const QString& title) = 0;
 };
 
-// QInputDialog and QMessageBox. A CR or an LF in a text shows as a line break.
+// QInputDialog, QFileDialog and QMessageBox. A CR or an LF in a text shows as
+// a line break. A box opens centred on its parent's window, inside the
+// screen's available area.
 class RealDialogs : public Dialogs {
  public:
-  QString AskText(QWidget* parent, const QString& prompt, const QString& title,
-                  const QString& preset) override;
+  std::optional<QString> AskText(QWidget* parent, const QString& prompt, const QString& title,
+                                 const QString& preset) override;
+  std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
+                                      const QString& start) override;
   void Tell(QWidget* parent, const QString& text, const QString& title,
             MessageIcon icon) override;
   Answer AskYesNoCancel(QWidget* parent, const QString& text, const QString& title) override;
+  Answer AskSaveDiscardCancel(QWidget* parent, const QString& text, const QString& title) override;
 };
 
 }  // namespace desk

@@ -143,6 +143,11 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
     emit activatedEntry(ChosenRow());
     return;
   }
+  // A list that took the focus while it was empty (the next in the Tab order
+  // of a list disabled while it loads) has no entry under its focus frame
+  // once filled: the frame is put on the first, as taking the focus would
+  // have, so that End goes to the last.
+  if (currentRow() < 0 && count() > 0) setCurrentRow(0, QItemSelectionModel::NoUpdate);
   // Arrows, Home/End, PageUp/PageDown and type-ahead all move the selection
   // inside the base handler.
   const int before = ChosenRow();

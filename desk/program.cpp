@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdio>
-#include <optional>
+#include <cstring>
 
+#include "current_folder.h"
 #include "first_window_probe.h"
 #include "guard.h"
 #include "recovery.h"
@@ -17,9 +19,13 @@ namespace desk {
 
 namespace {
 
+void ApplyNames(const ProgramInfo& info) {
+  QCoreApplication::setApplicationName(info.name);
+  QCoreApplication::setApplicationVersion(QStringLiteral(PELORIN_VERSION));
+}
+
 void ApplyProgramInfo(const ProgramInfo& info) {
-  QApplication::setApplicationName(info.name);
-  QApplication::setApplicationVersion(QStringLiteral(PELORIN_VERSION));
+  ApplyNames(info);
   if (!info.desktopFileName.isEmpty()) QGuiApplication::setDesktopFileName(info.desktopFileName);
   QGuiApplication::setQuitOnLastWindowClosed(info.quitOnLastWindowClosed);
 }
@@ -29,11 +35,24 @@ void Print(std::FILE* stream, const QString& text) {
   std::fflush(stream);
 }
 
-// --help and --version are answered and the program ends; anything else on
-// the command line is refused, since nothing else is read from it. None: go
-// on to the first window. (Qt's own options, such as -platform, are taken
-// by the application before this.)
-std::optional<int> AnswerCommandLine(const ProgramInfo& info) {
+int Refuse(const ProgramInfo& info, const QString& why) {
+  Print(stderr, QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(info.name, why));
+  return 2;
+}
+
+// What the command line asks: to end at once with a status (--help,
+// --version, a refusal), or to go on, in the folder it names if any.
+struct CommandLine {
+  std::optional<int> exitStatus;
+  QString folder;
+};
+
+// --help and --version are answered and the program ends; a folder is taken
+// where the program takes one; anything else is refused, since nothing else
+// is read from the command line. (Qt's own options, such as -platform, are
+// taken by the application before this; with --help or --version, which
+// are answered before there is one, they are refused as unknown.)
+CommandLine ReadCommandLine(const ProgramInfo& info) {
   QCommandLineParser parser;
   parser.setApplicationDescription(info.description);
   const QCommandLineOption help(QStringLiteral("help"),
@@ -42,35 +61,60 @@ std::optional<int> AnswerCommandLine(const ProgramInfo& info) {
                                    QStringLiteral("Print the version and exit."));
   parser.addOption(help);
   parser.addOption(version);
-  const bool parsed = parser.parse(QCoreApplication::arguments());
-  const QString refused = !parsed ? parser.errorText()
-                          : !parser.positionalArguments().isEmpty()
-                              ? QStringLiteral("Unexpected argument '%1'.")
-                                    .arg(parser.positionalArguments().constFirst())
-                              : QString();
-  if (!refused.isEmpty()) {
-    Print(stderr, QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(info.name, refused));
-    return 2;
+  const bool takesFolder = !info.folderArgument.isEmpty();
+  if (takesFolder) {
+    parser.addPositionalArgument(info.folderArgument, info.folderArgumentHelp,
+                                 QStringLiteral("[%1]").arg(info.folderArgument));
+  }
+  if (!parser.parse(QCoreApplication::arguments())) return {Refuse(info, parser.errorText()), {}};
+  const QStringList positional = parser.positionalArguments();
+  const qsizetype allowed = takesFolder ? 1 : 0;
+  if (positional.size() > allowed) {
+    return {Refuse(info, QStringLiteral("Unexpected argument '%1'.").arg(positional.at(allowed))),
+            {}};
   }
   if (parser.isSet(help)) {
     Print(stdout, parser.helpText());
-    return 0;
+    return {0, {}};
   }
   if (parser.isSet(version)) {
     Print(stdout, QStringLiteral("%1 %2\n").arg(info.name, QCoreApplication::applicationVersion()));
-    return 0;
+    return {0, {}};
   }
-  return std::nullopt;
+  return {std::nullopt, positional.isEmpty() ? QString() : positional.constFirst()};
+}
+
+bool AsksHelpOrVersion(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "--version") == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
+std::optional<int> AnswerHelpOrVersion(int& argc, char** argv, const ProgramInfo& info) {
+  if (!AsksHelpOrVersion(argc, argv)) return std::nullopt;
+  // A core application reads the command line as the platform gives it and
+  // opens no display.
+  const QCoreApplication core(argc, argv);
+  ApplyNames(info);
+  return ReadCommandLine(info).exitStatus;
+}
+
 int RunProgram(int& argc, char** argv, const ProgramInfo& info, const FirstWindow& firstWindow) {
+  if (const std::optional<int> status = AnswerHelpOrVersion(argc, argv, info)) return *status;
   // Before the application exists: Qt chooses its dispatcher when it is made.
   UseQtEventDispatcher();
   GuardedApplication application(argc, argv);
   ApplyProgramInfo(info);
-  if (const std::optional<int> status = AnswerCommandLine(info)) return *status;
+  const CommandLine commandLine = ReadCommandLine(info);
+  if (commandLine.exitStatus) return *commandLine.exitStatus;
+  if (!commandLine.folder.isEmpty()) {
+    const QString refused = MakeFolderCurrent(commandLine.folder);
+    if (!refused.isEmpty()) return Refuse(info, refused);
+  }
+  if (info.chooseFolder) info.chooseFolder(!commandLine.folder.isEmpty());
   RealDialogs dialogs;
   application.SetDialogs(&dialogs);
   ExitAtFirstWindowIfAsked();

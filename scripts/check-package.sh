@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of a build folder with cpack, into a temporary
-# folder, and checks what a user gets from it: the three programs with their
-# manual pages, the icon, a valid desktop entry and AppStream metainfo, the
+# folder, and checks what a user gets from it: the three programs, hardened,
+# with their manual pages, the icon, a valid desktop entry and AppStream metainfo, the
 # copyright and changelog, Qt dependencies worked out by dpkg-shlibdeps,
 # lintian's verdict, and (where apt-get is there) that apt would install it.
 #
@@ -53,9 +53,32 @@ echo "package: $(basename "$deb")"
 dpkg-deb --extract "$deb" "$work/root"
 root=$work/root
 
-# The programs.
+# The programs, hardened as a distribution builds them: position-independent,
+# full RELRO with immediate binding, a stack protector, and without the
+# compiler's .comment section. A sanitizer build is not hardened: its
+# package is checked for everything else.
+hardened=yes
+if grep -q '^PELORIN_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2> /dev/null; then
+  hardened=no
+  echo "SKIPPED: the hardening, in a sanitizer build"
+fi
 for program in Pelorin Repairer Prepwell; do
-  [ -x "$root/usr/bin/$program" ] || fail "usr/bin/$program is missing or not executable"
+  binary=$root/usr/bin/$program
+  if [ ! -x "$binary" ]; then
+    fail "usr/bin/$program is missing or not executable"
+    continue
+  fi
+  if [ "$hardened" = yes ] && command -v readelf > /dev/null; then
+    # Read whole first: grep -q would end the pipe early under pipefail.
+    elf=$(readelf -h -l -d -S --dyn-syms -W "$binary")
+    grep -q 'Type:.*DYN' <<< "$elf" || fail "$program is not position-independent"
+    grep -q 'GNU_RELRO' <<< "$elf" || fail "$program has no RELRO segment"
+    grep -q 'BIND_NOW' <<< "$elf" || fail "$program is not bound at start (-z now)"
+    grep -q '__stack_chk_fail' <<< "$elf" || fail "$program has no stack protector"
+    if grep -q '\.comment' <<< "$elf"; then
+      fail "$program keeps the .comment section"
+    fi
+  fi
 done
 
 # The programs' manual pages, gzipped.
@@ -149,10 +172,11 @@ for library in libqt6widgets6 libqt6gui6 libqt6core6; do
     fail "Depends does not name $library with a version"
 done
 
-# Debian's own checks: no errors. Warnings and notes are shown; those that
-# stay are explained in the README.
+# Debian's own checks: no errors, and at every level down to information no
+# hardening tag and no section that a Debian build strips. What else it says
+# is shown; what stays is explained in the README.
 if command -v lintian > /dev/null; then
-  if lintian --fail-on error --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1; then
+  if lintian --fail-on error --display-info --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1; then
     if [ -s "$work/lintian.log" ]; then
       cat "$work/lintian.log"
     fi
@@ -160,6 +184,10 @@ if command -v lintian > /dev/null; then
   else
     cat "$work/lintian.log" >&2
     fail "lintian finds errors in the package"
+  fi
+  if [ "$hardened" = yes ] &&
+    grep -E ' (hardening-[a-z-]+|binary-has-unneeded-section)' "$work/lintian.log" >&2; then
+    fail "lintian finds the programs built without a distribution's hardening"
   fi
 else
   echo "SKIPPED: lintian is not installed, so Debian's package checks are not run"

@@ -9,9 +9,11 @@
 #   Windows program leaves are compared with cmp to the Linux program's. The
 #   Windows world lies in C:\GARVO\ of the project's Wine prefix, the game's
 #   own folder, and the program starts there as the game's players start it.
-# - Pelorin.exe, started in an empty folder: Set Path (F1) with its preset,
+# - Pelorin.exe, started in an empty folder with no game folder remembered:
+#   F2 tells the missing team file in a box; Set Path (F1) with its preset,
 #   C:\GARVO\, then Load Countries (F2) reads the world there without a
-#   word; without Set Path, F2 tells the missing team file in a box.
+#   word; started again in the empty folder, it opens the folder Set Path
+#   made current and remembered, and F2 reads the world without Set Path.
 #
 # Needs build/ and build-windows/ (./test.sh, scripts/build-windows.sh).
 # Exits non-zero, naming the file, at the first difference.
@@ -142,10 +144,16 @@ pelorin_tells_a_missing_file() {  # "keys..."
 
 cp -r "$work/world" "$garvo"
 mkdir "$work/elsewhere"
+# The game folder an earlier run remembered (Pelorin's settings, in the
+# prefix's roaming application data) is forgotten first.
+find "${PELORIN_WINEPREFIX:-$cache/wine-prefix}/drive_c/users" -path '*/Pelorin/Pelorin.ini' \
+  -delete 2> /dev/null || true
 menu="Main Menu - Choose countries involved"
 export QT_QPA_PLATFORM=windows
-! pelorin_tells_a_missing_file "F1 Return F2" ||
-  { echo "Pelorin.exe did not read C:\\GARVO\\ after Set Path" >&2; exit 1; }
 pelorin_tells_a_missing_file "F2" ||
   { echo "Pelorin.exe told no missing file without Set Path" >&2; exit 1; }
-echo "Pelorin.exe: Set Path's preset C:\\GARVO\\ is the folder it then reads"
+! pelorin_tells_a_missing_file "F1 Return F2" ||
+  { echo "Pelorin.exe did not read C:\\GARVO\\ after Set Path" >&2; exit 1; }
+! pelorin_tells_a_missing_file "F2" ||
+  { echo "Pelorin.exe did not open the game folder it remembered" >&2; exit 1; }
+echo "Pelorin.exe: Set Path's preset C:\\GARVO\\ is the folder it then reads, and remembers"

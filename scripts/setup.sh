@@ -18,6 +18,7 @@ PELORIN_PACKAGES=(
   g++-mingw-w64-x86-64-posix googletest
   wine wine64
   nsis zip
+  lintian     # the package check's Debian verdict
 )
 
 # The packages of PELORIN_PACKAGES that are not installed.

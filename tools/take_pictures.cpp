@@ -75,9 +75,14 @@ class PictureError : public std::runtime_error {
 // fails on it (an exception must not cross the event loop that called the box).
 class RefusingDialogs : public desk::Dialogs {
  public:
-  QString AskText(QWidget*, const QString& prompt, const QString& title, const QString&) override {
+  std::optional<QString> AskText(QWidget*, const QString& prompt, const QString& title,
+                                 const QString&) override {
     Keep(QStringLiteral("an input box \"%1\": %2").arg(title, prompt));
-    return {};
+    return std::nullopt;
+  }
+  std::optional<QString> ChooseFolder(QWidget*, const QString& title, const QString&) override {
+    Keep(QStringLiteral("a folder chooser \"%1\"").arg(title));
+    return std::nullopt;
   }
   void Tell(QWidget*, const QString& text, const QString& title, desk::MessageIcon) override {
     if (text == allowed_) {
@@ -87,6 +92,10 @@ class RefusingDialogs : public desk::Dialogs {
     Keep(QStringLiteral("a message \"%1\": %2").arg(title, text));
   }
   desk::Answer AskYesNoCancel(QWidget*, const QString& text, const QString& title) override {
+    Keep(QStringLiteral("a question \"%1\": %2").arg(title, text));
+    return desk::Answer::Cancel;
+  }
+  desk::Answer AskSaveDiscardCancel(QWidget*, const QString& text, const QString& title) override {
     Keep(QStringLiteral("a question \"%1\": %2").arg(title, text));
     return desk::Answer::Cancel;
   }
@@ -287,7 +296,7 @@ void PicturePelorin(const Camera& camera, RefusingDialogs& dialogs) {
   app.About()->hide();
 
   PictureHistory(camera, dialogs, app);
-  app.Quit();
+  (void)app.Quit();
 }
 
 void PictureOneButtonPrograms(const Camera& camera, RefusingDialogs& dialogs) {

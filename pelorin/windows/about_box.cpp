@@ -70,4 +70,14 @@ void AboutBox::ShowInFront() {
   okButton_->setFocus();
 }
 
+void AboutBox::keyPressEvent(QKeyEvent* event) {
+  // Escape closes it, as it closes any box.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    hide();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 }  // namespace pelorin

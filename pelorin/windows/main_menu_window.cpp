@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include "app_state.h"
+#include "current_folder.h"
+#include "game_folder.h"
 #include "gamedb.h"
 #include "pelorin_app.h"
 #include "player_search.h"
@@ -92,13 +94,19 @@ void MainMenuWindow::CreateControls() {
 }
 
 void MainMenuWindow::ShowGameFolder() {
-  gameFolderLabel_->setText(QStringLiteral("Game folder: ") +
-                            QDir::toNativeSeparators(QDir::currentPath()));
+  QString text = QStringLiteral("Game folder: ") + QDir::toNativeSeparators(QDir::currentPath());
+  if (app_.StartedIn() == StartFolder::Remembered) {
+    text += QStringLiteral(" (remembered: the folder Pelorin was started in has no %1)")
+                .arg(QString::fromLatin1(gamedb::TeamFileName));
+  }
+  gameFolderLabel_->setText(text);
 }
 
 void MainMenuWindow::CreateMenus() {
   QMenu* file = desk::AddMenu(menuBar(), "mnyFile", "&File");
   setPathAction_ = desk::AddAction(file, "mnyFileSetPath", "&Set Path", Qt::Key_F1);
+  chooseFolderAction_ = desk::AddAction(file, "mnyFileChooseFolder", "Choose Game &Folder...",
+                                        QKeySequence(Qt::CTRL | Qt::Key_O));
   loadCountriesAction_ =
       desk::AddAction(file, "mnyLoadCountries", "Load &Countries", Qt::Key_F2);
   viewTeamAction_ = desk::AddAction(file, "mnyFileViewTeam", "View &Team", Qt::Key_F3);
@@ -121,6 +129,7 @@ void MainMenuWindow::ConnectEvents() {
   connect(tradeButton_, &QPushButton::clicked, this, &MainMenuWindow::Trade);
 
   connect(setPathAction_, &QAction::triggered, this, &MainMenuWindow::SetPath);
+  connect(chooseFolderAction_, &QAction::triggered, this, &MainMenuWindow::ChooseGameFolder);
   connect(loadCountriesAction_, &QAction::triggered, this, &MainMenuWindow::LoadCountries);
   connect(viewTeamAction_, &QAction::triggered, this, &MainMenuWindow::ViewTeam);
   connect(findPlayerAction_, &QAction::triggered, this, &MainMenuWindow::FindPlayer);
@@ -130,15 +139,33 @@ void MainMenuWindow::ConnectEvents() {
 }
 
 void MainMenuWindow::SetPath() {
-  const QString path = app_.Dialogs().AskText(this, "Enter path to db1-files",
-                                              "Enter path to your Garvo directory", "C:\\GARVO\\");
-  // Cancel, an empty text, a missing folder or a file: the folder stays as
-  // it was, and no message says so. A folder made current is recovered
-  // before anything reads it; whatever the recovery meets, Pelorin goes on.
-  if (!path.isEmpty() && QDir::setCurrent(path)) {
-    ShowGameFolder();
-    desk::RecoverAndTellGoingOn(app_.Dialogs(), this);
+  const std::optional<QString> path = app_.Dialogs().AskText(
+      this, "Enter path to db1-files", "Enter path to your Garvo directory", SetPathPreset());
+  // Cancel, or OK on an empty text, leaves everything as it was.
+  if (!path || path->isEmpty()) return;
+  UseGameFolder(*path);
+}
+
+void MainMenuWindow::ChooseGameFolder() {
+  const std::optional<QString> folder = app_.Dialogs().ChooseFolder(
+      this, QStringLiteral("Choose the Garvo game folder"), QDir::currentPath());
+  if (folder) UseGameFolder(*folder);
+}
+
+void MainMenuWindow::UseGameFolder(const QString& folder) {
+  const QString refused = desk::MakeFolderCurrent(folder);
+  if (!refused.isEmpty()) {
+    app_.Dialogs().Tell(this,
+                        refused + QStringLiteral("\nThe game folder is still %1.")
+                                      .arg(QDir::toNativeSeparators(QDir::currentPath())),
+                        QStringLiteral("Folder not changed"), desk::MessageIcon::Warning);
+    return;
   }
+  RememberGameFolder(QDir::currentPath());
+  app_.SetStartedIn(StartFolder::AsStarted);
+  ShowGameFolder();
+  // Whatever the recovery meets, Pelorin goes on.
+  desk::RecoverAndTellGoingOn(app_.Dialogs(), this);
 }
 
 void MainMenuWindow::LoadCountries() {
@@ -227,8 +254,11 @@ void MainMenuWindow::FindPlayer() {
 }
 
 void MainMenuWindow::closeEvent(QCloseEvent* event) {
-  event->accept();
-  app_.Quit();
+  if (app_.Quit()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 }  // namespace pelorin

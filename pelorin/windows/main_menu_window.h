@@ -25,6 +25,8 @@ class MainMenuWindow : public QMainWindow, public desk::ClosingFlag {
 
   // The handlers, one per user action.
   void SetPath();
+  // Choose Game Folder...: the platform's folder chooser, then as Set Path.
+  void ChooseGameFolder();
   void LoadCountries();
   void ViewTeam();
   void FindPlayer();
@@ -43,7 +45,12 @@ class MainMenuWindow : public QMainWindow, public desk::ClosingFlag {
   void CreateControls();
   void CreateMenus();
   void ConnectEvents();
-  // The status line: the game folder the files are opened in, in full.
+  // Set Path and Choose Game Folder: the folder becomes current and
+  // remembered, and is recovered before anything reads it; one that cannot
+  // be used is told, and the folder stays as it was.
+  void UseGameFolder(const QString& folder);
+  // The status line: the game folder the files are opened in, in full, and
+  // whether it is the remembered one Pelorin opened at start.
   void ShowGameFolder();
 
   PelorinApp& app_;
@@ -56,6 +63,7 @@ class MainMenuWindow : public QMainWindow, public desk::ClosingFlag {
   QLabel* gameFolderLabel_;
 
   QAction* setPathAction_;
+  QAction* chooseFolderAction_;
   QAction* loadCountriesAction_;
   QAction* viewTeamAction_;
   QAction* findPlayerAction_;

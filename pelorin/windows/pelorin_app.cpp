@@ -21,6 +21,10 @@ namespace pelorin {
 namespace {
 
 void ShowInFront(QWidget* window) {
+  // Fitted to the screen when it first shows, not when it is made: the main
+  // menu is made hidden before the splash, and laying it out then would
+  // delay the first window.
+  if (!window->isVisible()) desk::FitToScreen(window);
   window->show();
   window->raise();
   window->activateWindow();
@@ -49,7 +53,8 @@ TradeWindow* PelorinApp::Trade() const { return trade_; }
 TeamWindow* PelorinApp::Team() const { return team_; }
 HistoryWindow* PelorinApp::History() const { return history_; }
 
-void PelorinApp::Start() {
+void PelorinApp::Start(StartFolder startedIn) {
+  startedIn_ = startedIn;
   // The installed icon, for every window of the program.
   QApplication::setWindowIcon(PelorinIcon());
   splash_ = new SplashWindow(*this);
@@ -125,8 +130,10 @@ void PelorinApp::PlayerWritten(const gamedb::PlayerRef& written) {
   if (trade_) trade_->FollowWrittenPlayer(written);
 }
 
-void PelorinApp::Quit() {
-  if (quitting_) return;
+bool PelorinApp::Quit() {
+  if (quitting_) return true;
+  // An edit not yet written is saved or dropped first; Cancel goes on working.
+  if (team_ && !team_->ResolvePendingEdit()) return false;
   quitting_ = true;
   if (mainMenu_) mainMenu_->MarkClosing();
   // Everything goes from the screen at once; operations paused in a yield
@@ -138,6 +145,7 @@ void PelorinApp::Quit() {
     if (window) window->hide();
   }
   QCoreApplication::quit();
+  return true;
 }
 
 gamedb::HistoryRequest PelorinApp::ChangeRequest(const QString& words) const {
@@ -298,6 +306,12 @@ bool PelorinApp::eventFilter(QObject* watched, QEvent* event) {
     ShowMainMenu();
     CloseTradeWindow();
   } else if (team_ && watched == team_.data()) {
+    // An edit not yet written is saved, dropped, or keeps the window open.
+    if (!team_->ResolvePendingEdit()) {
+      event->ignore();
+      return true;
+    }
+    if (!team_) return true;
     // As Back to Trade Menu when it came from the trade window.
     if (trade_ && !trade_->isVisible()) ShowTradeWindow();
     CloseTeamWindow();

@@ -13,6 +13,7 @@
 
 #include "app_state.h"
 #include "dialogs.h"
+#include "game_folder.h"
 #include "gamedb.h"
 #include "history_box.h"
 
@@ -35,8 +36,13 @@ class PelorinApp : public QObject {
   [[nodiscard]] desk::Dialogs& Dialogs() { return dialogs_; }
 
   // Start-up: the splash is created first; it creates the main menu and the
-  // About box hidden, then shows itself until clicked.
-  void Start();
+  // About box hidden, then shows itself until clicked. `startedIn` says
+  // whether the folder is the remembered one (ChooseStartFolder).
+  void Start(StartFolder startedIn = StartFolder::AsStarted);
+  // Which folder the current one is, for the status line: the remembered
+  // one until Set Path makes another current.
+  [[nodiscard]] StartFolder StartedIn() const { return startedIn_; }
+  void SetStartedIn(StartFolder startedIn) { startedIn_ = startedIn; }
 
   // Defined out of line: the window classes are only declared here.
   [[nodiscard]] SplashWindow* Splash() const;
@@ -90,8 +96,9 @@ class PelorinApp : public QObject {
 
   // Quit: every window goes at once and the event loop ends. An operation
   // paused in a yield stops when it sees its window's IsClosing, which Quit
-  // sets on every window that runs one.
-  void Quit();
+  // sets on every window that runs one. An edit pending in the team window
+  // is asked about first; false when the user chose to go on working.
+  bool Quit();
   [[nodiscard]] bool IsQuitting() const { return quitting_; }
 
  protected:
@@ -124,6 +131,7 @@ class PelorinApp : public QObject {
   // Closed windows waiting for their deleteLater; deleted with the app if
   // the event loop never came back for them.
   std::vector<QPointer<QWidget>> discarded_;
+  StartFolder startedIn_ = StartFolder::AsStarted;
   bool quitting_ = false;
 
   // This session's changes the history kept, oldest first; an undone one

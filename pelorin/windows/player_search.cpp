@@ -33,10 +33,12 @@ QString FoundMessage(const gamedb::PlayerRecord& player) {
 }  // namespace
 
 void RunPlayerSearch(QWidget* parent, desk::Dialogs& dialogs) {
-  const QString typed = dialogs.AskText(
+  const std::optional<QString> typedOrCancelled = dialogs.AskText(
       parent, "Enter last or first name of player to look for:", kSearchTitle, QString());
-  // The entry is used as typed: a cancelled box gives the empty entry, which
-  // matches every player.
+  // Cancel ends the search before it starts. A text is used as typed: the
+  // empty one matches every player.
+  if (!typedOrCancelled) return;
+  const QString& typed = *typedOrCancelled;
   const std::optional<std::string> entry = desk::ToCp1252(typed);
   if (!entry) {
     dialogs.Tell(parent,

@@ -11,7 +11,8 @@ void TellRefusedFile(QWidget* window, desk::Dialogs& dialogs, const gamedb::DbEr
   QString title = QStringLiteral("Database file refused");
   if (error.Kind() == gamedb::DbErrorKind::Missing) {
     title = QStringLiteral("Database file missing");
-  } else if (error.Kind() == gamedb::DbErrorKind::JournalPending) {
+  } else if (error.Kind() == gamedb::DbErrorKind::JournalPending ||
+             error.Kind() == gamedb::DbErrorKind::JournalLeft) {
     title = QStringLiteral("Files being changed");
   } else if (error.Kind() == gamedb::DbErrorKind::WriteRefused) {
     title = QStringLiteral("Files cannot be written");

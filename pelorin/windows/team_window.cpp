@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -35,6 +36,9 @@
 namespace pelorin {
 
 namespace {
+
+// How long the status line says that Confirm Edit has written.
+constexpr int kSavedMessageMilliseconds = 5000;
 
 const QColor kDarkBlue(0, 0, 128);
 const QColor kDarkRed(128, 0, 0);
@@ -87,7 +91,8 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
 
 TeamWindow::TeamWindow(PelorinApp& app) : app_(app) {
   setObjectName("frmTre");
-  setWindowTitle("Team Information and Roster");
+  // [*]: Qt's marker of a pending change, shown while an edit waits.
+  setWindowTitle("Team Information and Roster[*]");
   CreateControls();
   CreateMenus();
   ConnectEvents();
@@ -344,12 +349,47 @@ void TeamWindow::TeamChosen(int index) {
 
 void TeamWindow::TeamTyped() { SelectTeam(teamBox_->currentText(), std::nullopt); }
 
+bool TeamWindow::ResolvePendingEdit() {
+  if (!pendingEdits_.Any() || !currentPlayer_) return true;
+  const gamedb::PlayerRecord& record = currentPlayer_->record;
+  const QString player =
+      (desk::Shown(record.FirstName()) + ' ' + desk::Shown(record.LastName())).trimmed();
+  const QPointer<TeamWindow> self(this);
+  const desk::Answer answer = app_.Dialogs().AskSaveDiscardCancel(
+      this,
+      QStringLiteral("The edit of %1 is not written to the file yet.\rSave it before going on?")
+          .arg(player),
+      QStringLiteral("Unsaved Edit"));
+  if (!desk::StillOpen(self)) return false;
+  switch (answer) {
+    case desk::Answer::Save:
+      ConfirmEdit();
+      return desk::StillOpen(self);
+    case desk::Answer::Discard:
+      pendingEdits_.Drop();
+      ShowPendingEdit();
+      return true;
+    default:
+      return false;
+  }
+}
+
 void TeamWindow::SelectTeam(const QString& shownName, std::optional<gamedb::Position> listedAt) {
+  const QPointer<TeamWindow> self(this);
+  if (!ResolvePendingEdit()) {
+    // Kept: the team box shows the team the roster is of.
+    if (!desk::StillOpen(self)) return;
+    teamBox_->setCurrentIndex(shownTeamIndex_);
+    teamBox_->setEditText(shownTeamText_);
+    return;
+  }
   const std::optional<std::string> name = desk::ToCp1252(shownName);
   if (!name) {
     RefuseCharacters();
     return;
   }
+  shownTeamIndex_ = teamBox_->currentIndex();
+  shownTeamText_ = shownName;
   const unsigned selection = ++selections_;
   ClearRoster();
   frames_->setCurrentWidget(teamFrame_);
@@ -358,7 +398,6 @@ void TeamWindow::SelectTeam(const QString& shownName, std::optional<gamedb::Posi
   // Everything is read in the folder the team list came from.
   gamedb::FolderFiles inFolder(folder_);
   std::optional<gamedb::TeamRecord> team;
-  QPointer<TeamWindow> self(this);
   (void)RunTellingRefusedFile(this, app_.Dialogs(), [&] {
     if (listedAt) {
       team = ReadTeamRecordAt(*listedAt, inFolder);
@@ -426,6 +465,7 @@ void TeamWindow::PlayerOrTeam() {
 }
 
 void TeamWindow::BackToTradeMenu() {
+  if (!ResolvePendingEdit()) return;
   // Showing the trade window may create and load it, which yields: this
   // window may be closed, and destroyed, meanwhile. Nothing of it is read
   // after that unless it is still open.
@@ -436,6 +476,7 @@ void TeamWindow::BackToTradeMenu() {
 }
 
 void TeamWindow::BackToMainMenu() {
+  if (!ResolvePendingEdit()) return;
   app_.ShowMainMenu();
   app_.CloseTradeWindow();
   app_.CloseTeamWindow();
@@ -444,8 +485,13 @@ void TeamWindow::BackToMainMenu() {
 // ---- Player view ----
 
 void TeamWindow::LookUpPlayer(int row) {
-  confirmEditAction_->setEnabled(false);
+  const QPointer<TeamWindow> self(this);
+  if (!ResolvePendingEdit()) {
+    if (desk::StillOpen(self)) ChooseCurrentPlayerLine();
+    return;
+  }
   pendingEdits_.Drop();
+  ShowPendingEdit();
   positionsLabel_->SetTextAndNotify({});
   if (row < 0 || static_cast<std::size_t>(row) >= roster_.size()) return;
   const unsigned lookup = ++lookups_;
@@ -453,7 +499,6 @@ void TeamWindow::LookUpPlayer(int row) {
   // The record is read where the line was listed from, and shown only while
   // it still holds the player the line names.
   std::optional<gamedb::PlayerRef> player;
-  QPointer<TeamWindow> self(this);
   const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
     player = RereadListedPlayer(roster_[static_cast<std::size_t>(row)]);
   });
@@ -477,7 +522,7 @@ bool TeamWindow::ShowPlayerDetails(const gamedb::PlayerRef& player, unsigned loo
   // during the yields was of the player shown before, and is dropped.
   currentPlayer_ = player;
   pendingEdits_.Drop();
-  confirmEditAction_->setEnabled(false);
+  ShowPendingEdit();
 
   const gamedb::PlayerRecord& record = player.record;
   firstNameLabel_->SetTextAndNotify(desk::Shown(record.FirstName()));
@@ -497,10 +542,15 @@ void TeamWindow::EditName(NameField which, desk::Label* label) {
   if (!currentPlayer_) return;
   const NameEditRule& rule = EditRuleOf(which);
   QPointer<TeamWindow> self(this);
-  const QString answer = app_.Dialogs().AskText(
-      this, QString::fromLatin1(rule.prompt.data(), static_cast<qsizetype>(rule.prompt.size())),
-      QString::fromLatin1(rule.title.data(), static_cast<qsizetype>(rule.title.size())),
-      desk::Shown(currentPlayer_->record.Raw(rule.field)));
+  // A cancelled box is an empty answer, which drops the edit.
+  const QString answer =
+      app_.Dialogs()
+          .AskText(this,
+                   QString::fromLatin1(rule.prompt.data(),
+                                       static_cast<qsizetype>(rule.prompt.size())),
+                   QString::fromLatin1(rule.title.data(), static_cast<qsizetype>(rule.title.size())),
+                   desk::Shown(currentPlayer_->record.Raw(rule.field)))
+          .value_or(QString());
   if (!desk::StillOpen(self)) return;
 
   const std::optional<std::string> text = desk::ToCp1252(answer);
@@ -512,23 +562,39 @@ void TeamWindow::EditName(NameField which, desk::Label* label) {
   if (!fitted) return;
   label->SetTextAndNotify(desk::FromCp1252(*fitted));
   pendingEdits_.SetName(which, std::move(*fitted));
-  confirmEditAction_->setEnabled(true);
+  ShowPendingEdit();
   (void)desk::YieldStillOpen(self);
 }
 
 void TeamWindow::CapsEdited(std::uint8_t value) {
   pendingEdits_.SetCaps(value);
-  confirmEditAction_->setEnabled(true);
+  ShowPendingEdit();
 }
 
 void TeamWindow::GoalsEdited(std::uint8_t value) {
   pendingEdits_.SetGoals(value);
-  confirmEditAction_->setEnabled(true);
+  ShowPendingEdit();
+}
+
+void TeamWindow::ShowPendingEdit() {
+  const bool pending = pendingEdits_.Any();
+  confirmEditAction_->setEnabled(pending);
+  setWindowModified(pending);
+}
+
+void TeamWindow::ChooseCurrentPlayerLine() {
+  const auto line = std::find_if(roster_.begin(), roster_.end(), [this](const auto& player) {
+    return currentPlayer_ && gamedb::SameRecordPlace(player, *currentPlayer_);
+  });
+  if (line == roster_.end()) {
+    rosterList_->clearSelection();
+    return;
+  }
+  rosterList_->setCurrentRow(static_cast<int>(line - roster_.begin()));
 }
 
 void TeamWindow::ConfirmEdit() {
   if (!currentPlayer_) return;
-  positionsLabel_->SetTextAndNotify({});
   ShowWriting(true);
   EditResult result;
   const QPointer<TeamWindow> self(this);
@@ -553,9 +619,14 @@ void TeamWindow::ConfirmEdit() {
     }
     FollowWrittenPlayer(written);
     app_.PlayerWritten(written);
+    statusBar()->showMessage(
+        QStringLiteral("Saved: %1 %2, written to %3.")
+            .arg(desk::Shown(result.written.FirstName()), desk::Shown(result.written.LastName()),
+                 QString::fromStdString(player.file)),
+        kSavedMessageMilliseconds);
   }
-  confirmEditAction_->setEnabled(false);
   pendingEdits_.Drop();
+  ShowPendingEdit();
   ShowWriting(false);
   if (!read) return;
   if (result.outcome == EditOutcome::Written) {

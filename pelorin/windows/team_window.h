@@ -55,6 +55,12 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   // lines, show it as written (a Confirm Edit, or an undo).
   void FollowWrittenPlayer(const gamedb::PlayerRef& written);
 
+  // Before the pending edit would be lost (another player or team chosen,
+  // the window closed, the program quit): asks Save, Discard or Cancel.
+  // True when the caller may go on: nothing was pending, or it was written
+  // (Save) or dropped (Discard); false for Cancel.
+  [[nodiscard]] bool ResolvePendingEdit();
+
  protected:
   // Enter in the team box's text field: the typed text is looked up.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,6 +92,11 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   void CapsEdited(std::uint8_t value);
   void GoalsEdited(std::uint8_t value);
   void ConfirmEdit();
+  // The title's [*] marker and Confirm Edit follow whether an edit waits.
+  void ShowPendingEdit();
+  // The roster line of the player the frame shows chosen again, after a
+  // Cancel kept him.
+  void ChooseCurrentPlayerLine();
   // The controls that ConfirmEdit disables while it writes.
   void ShowWriting(bool writing);
   void RefuseCharacters();
@@ -103,6 +114,9 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   // shows is always the latest choice.
   unsigned selections_ = 0;
   unsigned lookups_ = 0;
+  // The team box as the last selection left it, put back after a Cancel.
+  int shownTeamIndex_ = -1;
+  QString shownTeamText_;
 
   desk::Label* writingLabel_ = nullptr;
   QComboBox* teamBox_ = nullptr;

@@ -108,6 +108,11 @@ void TradeWindow::CreateControls() {
   page->addWidget(title);
   page->addLayout(columns, 1);
 
+  // Tab follows the work: a FROM club, its player, the TO club, Confirm.
+  setTabOrder(fromClubList_, playerList_);
+  setTabOrder(playerList_, toClubList_);
+  setTabOrder(toClubList_, confirmButton_);
+
   fromClubList_->setMinimumWidth(desk::Twips(3000));
   toClubList_->setMinimumWidth(desk::Twips(3000));
   playerList_->setMinimumWidth(desk::Twips(3600));
@@ -146,9 +151,9 @@ void TradeWindow::ConnectEvents() {
   connect(fromClubList_, &desk::ListBox::activatedEntry, this, &TradeWindow::LoadRoster);
   connect(playerList_, &desk::ListBox::chosen, this, &TradeWindow::ChoosePlayer);
   connect(toClubList_, &desk::ListBox::chosen, this, &TradeWindow::ChooseToClub);
-  connect(playerNameLabel_, &desk::Label::textChangedTo, this, &TradeWindow::PlayerNameChanged);
-  connect(toClubLabel_, &desk::Label::textChangedTo, this, &TradeWindow::ToClubChanged);
-  connect(fromClubLabel_, &desk::Label::textChangedTo, this, &TradeWindow::FromClubChanged);
+  for (desk::Label* sentence : {playerNameLabel_, fromClubLabel_, toClubLabel_}) {
+    connect(sentence, &desk::Label::textChangedTo, this, &TradeWindow::ApplyConfirmRule);
+  }
   connect(confirmButton_, &QPushButton::clicked, this, &TradeWindow::MovePlayer);
   connect(undoAction_, &QAction::triggered, this, [this] { app_.UndoLastChange(this); });
   connect(updatePageAction_, &QAction::triggered, this, &TradeWindow::UpdatePage);
@@ -162,6 +167,7 @@ void TradeWindow::Load() {
   state.prefixLength = CountryPrefixRule(state.fromCountry);
   folder_ = WorkingFolder(state);
   const QPointer<TradeWindow> self(this);
+  desk::FitToScreen(this);
   show();
   if (!desk::YieldStillOpen(self)) return;
 
@@ -200,7 +206,6 @@ void TradeWindow::Load() {
 void TradeWindow::LoadRoster(int row) {
   const QPointer<TradeWindow> self(this);
   fromClubList_->setEnabled(false);
-  confirmButton_->setEnabled(false);
   workingLabel_->show();
   StartNewPlayerList(fromClubList_->EntryText(row));
   const std::string clubText = desk::FileText(fromClubLabel_->text());
@@ -226,6 +231,7 @@ void TradeWindow::LoadRoster(int row) {
 void TradeWindow::StartNewPlayerList(const QString& fromClub) {
   chosenPlayer_.reset();
   playerNameLabel_->SetTextAndNotify({});
+  ApplyConfirmRule();
   fromClubLabel_->SetTextAndNotify(fromClub);
 }
 
@@ -233,22 +239,17 @@ void TradeWindow::ChoosePlayer(int row) {
   if (row < 0 || static_cast<std::size_t>(row) >= roster_.size()) return;
   chosenPlayer_ = roster_[static_cast<std::size_t>(row)];
   playerNameLabel_->SetTextAndNotify(desk::Shown(chosenPlayer_->record.LastName()));
+  ApplyConfirmRule();
 }
 
 void TradeWindow::ChooseToClub(int row) {
   toClubLabel_->SetTextAndNotify(toClubList_->EntryText(row));
 }
 
-void TradeWindow::PlayerNameChanged(const QString& text) {
-  confirmButton_->setEnabled(!text.isEmpty());
-}
-
-void TradeWindow::ToClubChanged(const QString& text) {
-  confirmButton_->setEnabled(!text.isEmpty() && chosenPlayer_.has_value());
-}
-
-void TradeWindow::FromClubChanged(const QString& text) {
-  if (text.isEmpty()) confirmButton_->setEnabled(false);
+void TradeWindow::ApplyConfirmRule() {
+  confirmButton_->setEnabled(chosenPlayer_.has_value() && !playerNameLabel_->text().isEmpty() &&
+                             !fromClubLabel_->text().isEmpty() &&
+                             !toClubLabel_->text().isEmpty());
 }
 
 void TradeWindow::MovePlayer() {
@@ -299,10 +300,14 @@ void TradeWindow::MovePlayer() {
   if (moved.file == request.files.second && !desk::YieldStillOpen(self)) return;
 
   workingLabel_->hide();
+  chosenPlayer_.reset();
   playerNameLabel_->SetTextAndNotify({});
+  // The TO choice goes with its label: the next move needs a TO club chosen
+  // again, and a click on the same club chooses it.
+  toClubList_->clearSelection();
+  toClubList_->setCurrentItem(nullptr);
   toClubLabel_->SetTextAndNotify({});
   fromClubLabel_->SetTextAndNotify({});
-  chosenPlayer_.reset();
   if (!desk::YieldStillOpen(self)) return;
   app_.Dialogs().Tell(this, "Player has been moved!", "Move Completed", desk::MessageIcon::None);
   // The box runs an event loop of its own: the window may have gone.

@@ -55,10 +55,9 @@ class TradeWindow : public QMainWindow, public desk::ClosingFlag {
   void BackToMainMenu();
   void ViewTeams();
 
-  // Confirm enabling, one rule per label.
-  void PlayerNameChanged(const QString& text);
-  void ToClubChanged(const QString& text);
-  void FromClubChanged(const QString& text);
+  // Confirm is enabled only when it would move someone: a player of this
+  // list is chosen and the sentence names him, his FROM club and a TO club.
+  void ApplyConfirmRule();
 
   // How the lines of the player list word a player: a roster load gives the
   // last name and the first name, Update Page the last name alone.

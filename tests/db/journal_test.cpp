@@ -214,7 +214,7 @@ TEST_F(JournalTest, AJournalWaitingForRecoveryStopsTheNextActionBeforeItWrites) 
     RunAction(gamedb::RealPlatformFiles());
     ADD_FAILURE() << "an action ran over a journal";
   } catch (const gamedb::DbError& e) {
-    EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::JournalPending);
+    EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::JournalLeft);
   }
   EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), torn);
   EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile2), before2);

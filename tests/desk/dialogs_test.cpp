@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "qt_printers.h"
 
@@ -132,18 +133,74 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(caseInfo.param.name);
     });
 
+TEST(RealDialogs, SaveDiscardCancelGivesTheButtonPressed) {
+  struct Case {
+    const char* name;
+    std::function<void(QMessageBox&)> press;
+    desk::Answer answer;
+  };
+  for (const Case& asked : {
+           Case{"EnterIsSave", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); },
+                desk::Answer::Save},
+           Case{"ClickDiscard",
+                [](QMessageBox& box) {
+                  QTest::mouseClick(box.button(QMessageBox::Discard), Qt::LeftButton);
+                },
+                desk::Answer::Discard},
+           Case{"EscapeIsCancel", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+                desk::Answer::Cancel},
+       }) {
+    SCOPED_TRACE(asked.name);
+    WhenModal<QMessageBox>(asked.press);
+    EXPECT_EQ(desk::RealDialogs().AskSaveDiscardCancel(nullptr, u"Save the edit?"_qs,
+                                                       u"Edit not saved"_qs),
+              asked.answer);
+  }
+}
+
+// Every box opens centred on the window it belongs to, whatever size its
+// text gives it.
+TEST(RealDialogs, BoxesOpenCentredOnTheirWindow) {
+  QWidget window;
+  window.setGeometry(40, 60, 560, 380);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QPoint windowCentre = window.frameGeometry().center();
+  QPoint messageCentre;
+  QPoint inputCentre;
+  WhenModal<QMessageBox>([&messageCentre](QMessageBox& box) {
+    messageCentre = box.frameGeometry().center();
+    QTest::keyClick(&box, Qt::Key_Return);
+  });
+  desk::RealDialogs().Tell(&window,
+                           u"A text long enough to make the box wider than its first guess, "
+                           "so that its size changes as it shows.\rAnd a second line."_qs,
+                           u"Pelorin"_qs, desk::MessageIcon::Information);
+  WhenModal<QInputDialog>([&inputCentre](QInputDialog& dialog) {
+    inputCentre = dialog.frameGeometry().center();
+    dialog.reject();
+  });
+  (void)desk::RealDialogs().AskText(&window, u"Enter path to db1-files"_qs, u"Set Path"_qs,
+                                    u"C:\\GARVO\\"_qs);
+
+  EXPECT_LE((messageCentre - windowCentre).manhattanLength(), 4)
+      << messageCentre.x() << "," << messageCentre.y();
+  EXPECT_LE((inputCentre - windowCentre).manhattanLength(), 4)
+      << inputCentre.x() << "," << inputCentre.y();
+}
+
 struct TypingCase {
   const char* name;
   const char* typed;  // UTF-8; null: keep the preset
   Qt::Key finish;
-  QString answer;
+  std::optional<QString> answer;  // none: cancelled
 };
 
 void PrintTo(const TypingCase& typing, std::ostream* out) { *out << typing.name; }
 
 class AskTextTest : public testing::TestWithParam<TypingCase> {};
 
-TEST_P(AskTextTest, GivesTheTypedTextOrEmptyWhenCancelled) {
+TEST_P(AskTextTest, GivesTheTypedTextOrNoneWhenCancelled) {
   const TypingCase& typing = GetParam();
   struct Seen {
     QString title;
@@ -157,12 +214,13 @@ TEST_P(AskTextTest, GivesTheTypedTextOrEmptyWhenCancelled) {
     auto* edit = dialog.findChild<QLineEdit*>();
     if (edit != nullptr && typing.typed != nullptr) {
       edit->selectAll();
+      QTest::keyClick(edit, Qt::Key_Backspace);
       QTest::keyClicks(edit, QString::fromUtf8(typing.typed));
     }
     QTest::keyClick(edit != nullptr ? static_cast<QWidget*>(edit) : &dialog, typing.finish);
   });
 
-  const QString answer = desk::RealDialogs().AskText(nullptr, u"Type the path\rof the game:"_qs,
+  const std::optional<QString> answer = desk::RealDialogs().AskText(nullptr, u"Type the path\rof the game:"_qs,
                                                      u"Set Path"_qs, u"C:\\GARVO\\"_qs);
 
   EXPECT_EQ(answer, typing.answer);
@@ -175,8 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, AskTextTest,
     testing::Values(TypingCase{"Typed", "/home/ana/Örby", Qt::Key_Return, u"/home/ana/Örby"_qs},
                     TypingCase{"PresetKept", nullptr, Qt::Key_Return, u"C:\\GARVO\\"_qs},
-                    TypingCase{"CancelledAfterTyping", "/srv/garvo", Qt::Key_Escape, QString()},
-                    TypingCase{"CancelledWithPreset", nullptr, Qt::Key_Escape, QString()}),
+                    TypingCase{"EmptiedAndConfirmed", "", Qt::Key_Return, QString()},
+                    TypingCase{"CancelledAfterTyping", "/srv/garvo", Qt::Key_Escape, std::nullopt},
+                    TypingCase{"CancelledWithPreset", nullptr, Qt::Key_Escape, std::nullopt}),
     [](const testing::TestParamInfo<TypingCase>& caseInfo) {
       return std::string(caseInfo.param.name);
     });

@@ -287,8 +287,8 @@ TEST_F(PrepareWindowTest, AFileThatCannotBeUsedIsToldAndNothingIsWrittenOrMade) 
        QStringLiteral("There is no file tmdata.db1 in the folder %1.")},
       {"pldata2.db1 missing", true, false, false,
        QStringLiteral("There is no file pldata2.db1 in the folder %1.")},
-      {"another program's journal", true, true, true,
-       window_driver::JournalPendingText},
+      {"a journal left behind", true, true, true,
+       window_driver::JournalLeftText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "desk.h"
@@ -57,9 +58,15 @@ void Print(const QString& line) {
 // a text box answers the text given for its title, if any.
 class PrintingDialogs : public desk::Dialogs {
  public:
-  QString AskText(QWidget*, const QString& prompt, const QString& title, const QString&) override {
+  std::optional<QString> AskText(QWidget*, const QString& prompt, const QString& title,
+                                 const QString&) override {
     Print(QStringLiteral("Asked %1: %2").arg(title, prompt));
-    return answers.value(title);
+    if (const auto answer = answers.constFind(title); answer != answers.cend()) return *answer;
+    return std::nullopt;
+  }
+  std::optional<QString> ChooseFolder(QWidget*, const QString& title, const QString&) override {
+    Print(QStringLiteral("Asked %1").arg(title));
+    return std::nullopt;
   }
   QMap<QString, QString> answers;
   void Tell(QWidget*, const QString& text, const QString& title, desk::MessageIcon) override {
@@ -68,6 +75,11 @@ class PrintingDialogs : public desk::Dialogs {
   desk::Answer AskYesNoCancel(QWidget*, const QString& text, const QString& title) override {
     Print(QStringLiteral("Asked %1: %2").arg(title, text));
     return desk::Answer::Cancel;
+  }
+  // An edit not yet written is dropped, so that Quit always ends the run.
+  desk::Answer AskSaveDiscardCancel(QWidget*, const QString& text, const QString& title) override {
+    Print(QStringLiteral("Asked %1: %2").arg(title, text));
+    return desk::Answer::Discard;
   }
 };
 
@@ -189,7 +201,7 @@ int RunPelorin(PrintingDialogs& dialogs, bool browse) {
     for (int row = 0; row < countries->count(); ++row) listed << countries->EntryText(row);
     Print(QStringLiteral("Listed: ") + listed.join(QStringLiteral(", ")));
     if (browse) BrowseEveryWindow(pelorin, dialogs);
-    pelorin.Quit();
+    (void)pelorin.Quit();
   });
   return QCoreApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace programs_test {
@@ -19,13 +20,17 @@ struct Ended {
   std::string err;
 };
 
+// `adjust` changes the environment the program gets: headless (offscreen),
+// with no start-up probe, unless it says otherwise.
 inline Ended RunProcess(const QString& program, const QStringList& arguments,
-                        const std::filesystem::path& folder) {
+                        const std::filesystem::path& folder,
+                        const std::function<void(QProcessEnvironment&)>& adjust = {}) {
   QProcess process;
   process.setWorkingDirectory(QString::fromStdString(folder.string()));
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   environment.remove(QStringLiteral("PELORIN_EXIT_AT_FIRST_WINDOW"));
+  if (adjust) adjust(environment);
   process.setProcessEnvironment(environment);
   process.start(program, arguments);
   // Not a timing: a guard against a program that never ends.

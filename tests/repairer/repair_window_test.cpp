@@ -375,12 +375,12 @@ TEST_F(RepairWindowTest, AFileThatCannotBeUsedIsToldAndNothingIsWrittenOrMade) {
        [] { return fixtures::MakeSymbolicLink("/nowhere/pldata2.db1", "pldata2.db1"); },
        QStringLiteral("pldata2.db1 in the folder %1 cannot be used: a symbolic link that leads "
                       "nowhere or out of the folder.")},
-      {"another program's journal", {"pldata1.db1", "pldata2.db1"},
+      {"a journal left behind", {"pldata1.db1", "pldata2.db1"},
        [] {
          fixtures::WriteBytes(gamedb::JournalFileName, {1, 2, 3});
          return true;
        },
-       window_driver::JournalPendingText},
+       window_driver::JournalLeftText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

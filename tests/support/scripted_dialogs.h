@@ -7,6 +7,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "dialogs.h"
@@ -14,38 +15,49 @@
 namespace fixtures {
 
 struct DialogCall {
-  enum class Kind { AskText, Tell, AskYesNoCancel };
+  enum class Kind { AskText, ChooseFolder, Tell, AskYesNoCancel, AskSaveDiscardCancel };
   Kind kind;
   QString text;    // the prompt, for AskText
   QString title;
-  QString preset;  // AskText only
+  QString preset;  // AskText; the folder it opens on, for ChooseFolder
   desk::MessageIcon icon = desk::MessageIcon::None;
 };
 
 class ScriptedDialogs : public desk::Dialogs {
  public:
-  // Answers for AskText, in order.
-  void AnswerText(const QString& text) { texts_.push_back(text); }
-  // Answers for AskYesNoCancel, in order.
+  // Answers for AskText, in order: a text, or the box cancelled.
+  void AnswerText(const QString& text) { texts_.emplace_back(text); }
+  void CancelText() { texts_.emplace_back(std::nullopt); }
+  // Answers for ChooseFolder, in order: a folder, or the chooser cancelled.
+  void AnswerFolder(std::optional<QString> folder) { folders_.push_back(std::move(folder)); }
+  // Answers for AskYesNoCancel and AskSaveDiscardCancel, in order.
   void AnswerButton(desk::Answer answer) { buttons_.push_back(answer); }
   // Run inside the next box (any kind), while it is "open": to act during a
   // modal wait. Called once, then dropped.
   void DuringNextBox(std::function<void()> action) { during_.push_back(std::move(action)); }
 
   [[nodiscard]] const std::vector<DialogCall>& Calls() const { return calls_; }
-  [[nodiscard]] std::size_t UnusedAnswers() const { return texts_.size() + buttons_.size(); }
+  [[nodiscard]] std::size_t UnusedAnswers() const {
+    return texts_.size() + folders_.size() + buttons_.size();
+  }
   void ClearCalls() { calls_.clear(); }
 
-  QString AskText(QWidget* parent, const QString& prompt, const QString& title,
-                  const QString& preset) override;
+  std::optional<QString> AskText(QWidget* parent, const QString& prompt, const QString& title,
+                                 const QString& preset) override;
+  std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
+                                      const QString& start) override;
   void Tell(QWidget* parent, const QString& text, const QString& title,
             desk::MessageIcon icon) override;
   desk::Answer AskYesNoCancel(QWidget* parent, const QString& text,
                               const QString& title) override;
+  desk::Answer AskSaveDiscardCancel(QWidget* parent, const QString& text,
+                                    const QString& title) override;
 
  private:
   void RunDuring();
-  std::deque<QString> texts_;
+  desk::Answer NextButton(const QString& text);
+  std::deque<std::optional<QString>> texts_;
+  std::deque<std::optional<QString>> folders_;
   std::deque<desk::Answer> buttons_;
   std::deque<std::function<void()>> during_;
   std::vector<DialogCall> calls_;

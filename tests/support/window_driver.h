@@ -102,6 +102,12 @@ OneClickRun ClickTheOnlyButton(const char* button) {
 inline const QString JournalPendingText = QStringLiteral(
     "Another program is changing the files in the folder %1 (its journal pelorin-journal is "
     "there). Try again once it has finished.");
+// What each program tells when an interrupted change's journal, which no
+// program holds, was left in the folder; %1 is the folder.
+inline const QString JournalLeftText = QStringLiteral(
+    "The folder %1 holds the journal pelorin-journal of an interrupted change that was not put "
+    "back, so nothing can be written there. Start the program again to have it put back; if it "
+    "is told that it cannot be, remove pelorin-journal from that folder.");
 
 // The run told exactly `text` in one warning box of that title, and ended
 // with failure.

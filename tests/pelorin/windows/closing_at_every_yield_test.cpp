@@ -125,6 +125,8 @@ const Handler kHandlers[] = {
     {"a name edit", PlayerShown,
      [](Session& s) {
        s.dialogs.AnswerText("Amesbury");
+       // Closed while the edit waits: it is dropped.
+       s.dialogs.AnswerButton(desk::Answer::Discard);
        emit Child<desk::Label>(s.app.Team(), "lblLastName")->doubleClicked();
      }},
     {"Back to Trade Menu, the trade window created anew", TeamFromMainMenu,

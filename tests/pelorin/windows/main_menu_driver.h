@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "fixtures.h"
+#include "game_folder.h"
 #include "list_box.h"
 #include "main_menu_window.h"
 #include "pelorin_app.h"
@@ -27,10 +28,12 @@ using window_driver::ClickEntry;
 using window_driver::Entries;
 using window_driver::FlushDeletes;
 
-// One run of the program, from its start to the main menu.
+// One run of the program, from its start to the main menu, with no game
+// folder remembered.
 class Session {
  public:
   Session() {
+    pelorin::ForgetGameFolder();
     app.Start();
     QTest::mouseClick(app.Splash(), Qt::LeftButton);
     EXPECT_TRUE(Menu()->isVisible());

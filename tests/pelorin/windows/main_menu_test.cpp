@@ -4,8 +4,10 @@
 #include <QDir>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "faulty_files.h"
+#include "game_folder.h"
 #include "main_menu_driver.h"
 #include "team_window.h"
 #include "trade_window.h"
@@ -164,8 +166,8 @@ TEST_F(MainMenu, ViewTeamNeedsOnlyAFromCountryAndKeepsTheMainMenuVisible) {
 }
 
 // The status line shows the folder in full, so a Set Path that failed
-// (silently) shows as the folder that did not change.
-TEST_F(MainMenu, SetPathChangesTheFolderOnlyToAnExistingOne) {
+// shows as the folder that did not change.
+TEST_F(MainMenu, SetPathChangesTheFolderOnlyToAnExistingOneAndTellsWhyNot) {
   const fs::path other = folder.Path() / "garvo";
   fs::create_directory(other);
   fixtures::WriteTeamFile(other / gamedb::TeamFileName, {fixtures::Country("Wales")});
@@ -176,28 +178,82 @@ TEST_F(MainMenu, SetPathChangesTheFolderOnlyToAnExistingOne) {
   EXPECT_EQ(status->text(), startShown);
   EXPECT_TRUE(status->isVisible());
 
-  for (const QString& answer : {QString(), QString("   "), QString("missing-folder"),
-                                QString("plain-file"), QString("C:\\GARVO\\")}) {
-    SCOPED_TRACE(answer.toStdString());
+  struct Case {
+    std::optional<QString> answer;
+    QString told;  // the first line of the box; empty: no box
+  };
+  for (const Case& refused : {
+           Case{std::nullopt, {}},
+           Case{QString(), {}},
+           Case{"missing-folder", "The folder missing-folder does not exist."},
+           Case{"plain-file", "plain-file is not a folder."},
+       }) {
+    SCOPED_TRACE(refused.answer.value_or("(cancelled)").toStdString());
     dialogs.ClearCalls();
-    dialogs.AnswerText(answer);
+    if (refused.answer) {
+      dialogs.AnswerText(*refused.answer);
+    } else {
+      dialogs.CancelText();
+    }
     Item("mnyFileSetPath")->trigger();
-    ASSERT_EQ(dialogs.Calls().size(), 1u);
+    ASSERT_EQ(dialogs.Calls().size(), refused.told.isEmpty() ? 1u : 2u);
     EXPECT_EQ(dialogs.Calls()[0].text, "Enter path to db1-files");
     EXPECT_EQ(dialogs.Calls()[0].title, "Enter path to your Garvo directory");
+    // The game's own folder is offered until one is remembered.
     EXPECT_EQ(dialogs.Calls()[0].preset, "C:\\GARVO\\");
+    if (!refused.told.isEmpty()) {
+      EXPECT_EQ(dialogs.Calls()[1].text, refused.told + "\nThe game folder is still " +
+                                             QDir::toNativeSeparators(start) + ".");
+      EXPECT_EQ(dialogs.Calls()[1].title, "Folder not changed");
+      EXPECT_EQ(dialogs.Calls()[1].icon, desk::MessageIcon::Warning);
+    }
     EXPECT_EQ(QDir::currentPath(), start);
     EXPECT_EQ(status->text(), startShown);
   }
 
+  dialogs.ClearCalls();
   dialogs.AnswerText(QString::fromStdString(other.string()));
   Item("mnyFileSetPath")->trigger();
+  EXPECT_EQ(dialogs.Calls().size(), 1u);
   EXPECT_EQ(fs::current_path(), other);
-  EXPECT_EQ(status->text(),
-            "Game folder: " + QDir::toNativeSeparators(QString::fromStdString(other.string())));
+  const QString otherShown = QDir::toNativeSeparators(QString::fromStdString(other.string()));
+  EXPECT_EQ(status->text(), "Game folder: " + otherShown);
   LoadCountries();
   EXPECT_EQ(Entries(FromList()), QStringList{"Wales"});
+
+  // Remembered: the next Set Path offers it.
+  dialogs.ClearCalls();
+  dialogs.CancelText();
+  Item("mnyFileSetPath")->trigger();
+  EXPECT_EQ(dialogs.Calls()[0].preset, otherShown);
   // TempFolder puts the previous folder back at the end.
+}
+
+TEST_F(MainMenu, ChooseGameFolderOpensTheFolderChooserAndMakesTheChosenOneCurrent) {
+  const fs::path other = folder.Path() / "garvo folder";
+  fs::create_directory(other);
+  fixtures::WriteTeamFile(other / gamedb::TeamFileName, {fixtures::Country("Wales")});
+  QAction* choose = Item("mnyFileChooseFolder");
+  EXPECT_EQ(choose->text(), "Choose Game &Folder...");
+  EXPECT_EQ(choose->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+  const QString start = QDir::currentPath();
+
+  // Cancelled: nothing changes.
+  dialogs.AnswerFolder(std::nullopt);
+  pelorin_test::Activate(Menu());
+  QTest::keyClick(Menu(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(dialogs.Calls().size(), 1u);
+  EXPECT_EQ(dialogs.Calls()[0].kind, fixtures::DialogCall::Kind::ChooseFolder);
+  EXPECT_EQ(dialogs.Calls()[0].preset, start);
+  EXPECT_EQ(QDir::currentPath(), start);
+
+  const QString chosen = QString::fromStdWString(other.wstring());
+  dialogs.AnswerFolder(chosen);
+  choose->trigger();
+  EXPECT_EQ(fs::current_path(), other);
+  EXPECT_EQ(pelorin::RememberedGameFolder(), QDir(chosen).absolutePath());
+  LoadCountries();
+  EXPECT_EQ(Entries(FromList()), QStringList{"Wales"});
 }
 
 // The folder Set Path makes current is recovered before anything reads it.
@@ -266,7 +322,7 @@ TEST_F(MainMenu, FunctionKeysWorkWhileTheFocusIsInTheWindow) {
   QTest::keyClick(FromList(), Qt::Key_F2);
   EXPECT_EQ(Entries(FromList()), QStringList{"Italy"});
 
-  dialogs.AnswerText(QString());
+  dialogs.CancelText();
   QTest::keyClick(FromList(), Qt::Key_F1);
   dialogs.AnswerText("Nobody");
   QTest::keyClick(FromList(), Qt::Key_F4);

@@ -101,8 +101,15 @@ TEST_F(PlayerSearch, ReportsFileOneThenFileTwoInPositionOrderUntilNo) {
   EXPECT_EQ(Search("Sam", {Yes, Yes, Yes, desk::Answer::No}),
             (QStringList{"One A", "One B", "One Last", "Two A"}));
   EXPECT_EQ(Search("Hale", {desk::Answer::Cancel}), QStringList{"One A"});
-  // An empty entry, as a cancelled box gives, matches every record.
+  // An empty entry typed and confirmed matches every record.
   EXPECT_EQ(Search("", {Yes, Yes, desk::Answer::No}), (QStringList{"One A", "One B", "Skipped"}));
+
+  // Cancel (or Escape) in the box ends the search: nothing is searched.
+  dialogs.ClearCalls();
+  dialogs.CancelText();
+  Item("mnyFind")->trigger();
+  ASSERT_EQ(dialogs.Calls().size(), 1u);
+  EXPECT_EQ(dialogs.Calls()[0].kind, fixtures::DialogCall::Kind::AskText);
 
   EXPECT_EQ(fixtures::ReadBytes(folder.Path() / gamedb::PlayerFile1), file1);
   EXPECT_EQ(fixtures::ReadBytes(folder.Path() / gamedb::PlayerFile2), file2);

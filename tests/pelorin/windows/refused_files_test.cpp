@@ -193,7 +193,7 @@ TEST_F(RefusedFiles, TheTeamWindowsRosterLookupAndEditThatMeetAMissingFileFindNo
   EXPECT_FALSE(fs::exists(folder.Path() / gamedb::PlayerFile1));
 }
 
-TEST_F(RefusedFiles, AMoveOrAnEditThatMeetsAnotherProgramsJournalWritesNothingAndGoesOn) {
+TEST_F(RefusedFiles, AMoveOrAnEditThatMeetsAJournalLeftBehindWritesNothingAndGoesOn) {
   WriteWorld();
   Trade();
   auto* players = Child<desk::ListBox>(trade, "lstPlayers");
@@ -202,7 +202,7 @@ TEST_F(RefusedFiles, AMoveOrAnEditThatMeetsAnotherProgramsJournalWritesNothingAn
   window_driver::ClickEntry(Child<desk::ListBox>(trade, "lstClubs2"), "Wigan");
   fixtures::WriteBytes(folder.Path() / gamedb::JournalFileName, {1, 2, 3});
   const std::vector<std::string> before = Tree(folder.Path());
-  const QString told = window_driver::JournalPendingText.arg(
+  const QString told = window_driver::JournalLeftText.arg(
                            QString::fromStdString(folder.Path().string())) +
                        "\nNothing was changed.";
   const auto expectToldPending = [&] {

@@ -2,17 +2,73 @@
 // Start-up: the splash until it is clicked, then the main menu in its start
 // state; nothing is read or created in the data folder on the way.
 #include <QAccessible>
+#include <QDir>
 #include <QIcon>
 #include <QImage>
 #include <filesystem>
 
 #include "about_box.h"
+#include "game_folder.h"
 #include "main_menu_driver.h"
 #include "splash_window.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using pelorin_test::Child;
+using pelorin::StartFolder;
+
+// Where Pelorin starts, against what it remembers: the folder it was started
+// in (or that its command line named) when that one has the game files or
+// the remembered one has none; the remembered one otherwise, and the status
+// line says so. A start folder with the files is remembered.
+TEST(StartUp, OpensTheRememberedGameFolderWhenStartedInOneWithoutTheFiles) {
+  struct Case {
+    const char* name;
+    bool startHasFiles;
+    bool rememberedHasFiles;
+    bool named;
+    StartFolder expected;
+  };
+  for (const Case& start : {
+           Case{"FilesWhereStarted", true, true, false, StartFolder::AsStarted},
+           Case{"FilesOnlyInTheRemembered", false, true, false, StartFolder::Remembered},
+           Case{"NamedOnTheCommandLine", false, true, true, StartFolder::AsStarted},
+           Case{"FilesNowhere", false, false, false, StartFolder::AsStarted},
+       }) {
+    SCOPED_TRACE(start.name);
+    fixtures::TempFolder folder;
+    const fs::path remembered = folder.Path() / "garvo";
+    const fs::path started = folder.Path() / "home";
+    fs::create_directories(remembered);
+    fs::create_directories(started);
+    if (start.rememberedHasFiles) fixtures::WriteTeamFile(remembered / "tmdata.db1", {});
+    if (start.startHasFiles) fixtures::WriteTeamFile(started / "tmdata.db1", {});
+    pelorin::RememberGameFolder(QString::fromStdWString(remembered.wstring()));
+    fs::current_path(started);
+
+    const StartFolder chosen = pelorin::ChooseStartFolder(start.named);
+    EXPECT_EQ(chosen, start.expected);
+    const fs::path expectedFolder =
+        start.expected == StartFolder::Remembered ? remembered : started;
+    EXPECT_EQ(fs::current_path(), expectedFolder);
+    EXPECT_EQ(pelorin::RememberedGameFolder(),
+              QString::fromStdWString((start.startHasFiles ? started : remembered).wstring())
+                  .replace('\\', '/'));
+
+    fixtures::ScriptedDialogs dialogs;
+    pelorin::PelorinApp app(dialogs);
+    app.Start(chosen);
+    QTest::mouseClick(app.Splash(), Qt::LeftButton);
+    const QString shown = "Game folder: " + QDir::toNativeSeparators(QString::fromStdWString(
+                                                expectedFolder.wstring()));
+    EXPECT_EQ(Child<QLabel>(app.MainMenu(), "lblGameFolder")->text(),
+              chosen == StartFolder::Remembered
+                  ? shown + " (remembered: the folder Pelorin was started in has no tmdata.db1)"
+                  : shown);
+    EXPECT_TRUE(dialogs.Calls().empty());
+  }
+}
 
 TEST(StartUp, SplashShowsAloneUntilClicked) {
   fixtures::TempFolder folder;
@@ -187,11 +243,14 @@ TEST_F(MainMenuStart, ControlsAreInTheirStartState) {
     EXPECT_EQ(action->shortcut(), item.shortcut);
     EXPECT_EQ(action->isEnabled(), item.enabled);
   }
-  // The File menu: five items, a separator, Quit.
+  // The File menu: Set Path and Choose Game Folder side by side, the four
+  // other items, a separator, Quit.
   const QList<QAction*> file = Child<QMenu>(Menu(), "mnyFile")->actions();
-  ASSERT_EQ(file.size(), 7);
-  EXPECT_TRUE(file[5]->isSeparator());
-  EXPECT_EQ(file[6], Item("mnyFileQuit"));
+  ASSERT_EQ(file.size(), 8);
+  EXPECT_EQ(file[0], Item("mnyFileSetPath"));
+  EXPECT_EQ(file[1], Item("mnyFileChooseFolder"));
+  EXPECT_TRUE(file[6]->isSeparator());
+  EXPECT_EQ(file[7], Item("mnyFileQuit"));
 }
 
 TEST_F(MainMenuStart, AboutBoxIsNotModalAndOkHidesItUntilAskedAgain) {
@@ -212,6 +271,10 @@ TEST_F(MainMenuStart, AboutBoxIsNotModalAndOkHidesItUntilAskedAgain) {
   Item("mnyOtherAbout")->trigger();
   EXPECT_EQ(app.About(), about);
   EXPECT_TRUE(about->isVisible());
+
+  // Escape closes it too.
+  QTest::keyClick(Child<QPushButton>(about, "Command1"), Qt::Key_Escape);
+  EXPECT_FALSE(about->isVisible());
 }
 
 }  // namespace

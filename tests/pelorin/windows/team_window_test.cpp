@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -194,7 +195,8 @@ TEST_F(TeamWindowTest, ListsTheTeamsOfTheCountryInFileOrderByTheirDisplayName) {
 TEST_F(TeamWindowTest, TheWindowCarriesItsCaptionsNamesAndMenus) {
   OpenTeamWindow();
   EXPECT_EQ(window->objectName(), "frmTre");
-  EXPECT_EQ(window->windowTitle(), "Team Information and Roster");
+  EXPECT_EQ(window->windowTitle(), "Team Information and Roster[*]");
+  EXPECT_FALSE(window->isWindowModified());
   EXPECT_EQ(Teams()->accessibleName(), "Select a team here:");
   EXPECT_TRUE(Teams()->isEditable());
   EXPECT_EQ(Box("txtCaps")->accessibleName(), "Caps:");
@@ -432,9 +434,13 @@ TEST_F(TeamWindowTest, LastNameAndCapsReachExactlyThatRecord) {
     EXPECT_TRUE((inRecord >= 30 && inRecord < 65) || inRecord == player::Caps) << inRecord;
   }
 
-  // Done: the positions text is cleared, F1 does nothing until a new edit.
+  // Done: the status line says so, the positions text stays, F1 does
+  // nothing until a new edit.
+  EXPECT_EQ(window->statusBar()->currentMessage(),
+            QString::fromUtf8("Saved: Ola Bjørkman, written to pldata1.db1."));
+  EXPECT_FALSE(window->isWindowModified());
   EXPECT_FALSE(Action("mnyConfirm")->isEnabled());
-  EXPECT_EQ(Text("lblPositions"), QString());
+  EXPECT_EQ(Text("lblPositions"), "Goalkeeper");
   EXPECT_FALSE(Child<QLabel>(window, "lblTom")->isVisible());
   EXPECT_TRUE(PlayerOrTeam()->isEnabled());
   EXPECT_TRUE(Action("mnyFileBackToMain")->isEnabled());
@@ -443,7 +449,7 @@ TEST_F(TeamWindowTest, LastNameAndCapsReachExactlyThatRecord) {
   EXPECT_EQ(File("pldata1.db1"), after);
 
   // A later edit is pre-filled with what the file now holds.
-  dialogs.AnswerText(QString());
+  dialogs.CancelText();
   QTest::mouseDClick(Child<QLabel>(window, "lblLastName"), Qt::LeftButton);
   EXPECT_EQ(dialogs.Calls().back().preset, QString::fromUtf8("Bjørkman"));
 }
@@ -744,37 +750,107 @@ TEST_F(TeamWindowTest, OnADarkPaletteTheFramesTextsAreLighterTonesOfTheirHues) {
   EXPECT_GE(desk::ContrastRatio(box.color(QPalette::Text), box.color(QPalette::Base)), 4.5);
 }
 
-TEST_F(TeamWindowTest, ALookupDropsThePendingEdits) {
-  OpenTeamWindow();
-  ClickTeam("Brannvik");
-  ClickPlayer("Ekberg, Per");
-  Type(Box("txtCaps"), "99");
-  dialogs.AnswerText("Pelle");
-  QTest::mouseDClick(Child<QLabel>(window, "lblFirstName"), Qt::LeftButton);
-  ASSERT_TRUE(Action("mnyConfirm")->isEnabled());
+// An edit not yet written shows in the title's [*] marker; choosing another
+// player asks about it: Save writes it first, Discard drops it, Cancel keeps
+// it and the player with it.
+TEST_F(TeamWindowTest, AnotherPlayerWithAnEditPendingAsksSaveDiscardOrCancel) {
+  struct Case {
+    desk::Answer answer;
+    std::uint8_t capsWritten;   // of Ekberg, in the file afterwards
+    const char* lastNameShown;  // in the player frame afterwards
+    bool stillPending;
+  };
+  for (const Case& asked : {
+           Case{desk::Answer::Save, 99, "Ekbom", false},
+           Case{desk::Answer::Discard, 3, "Ekbom", false},
+           Case{desk::Answer::Cancel, 3, "Ekberg", true},
+       }) {
+    SCOPED_TRACE(static_cast<int>(asked.answer));
+    fixtures::WritePlayerFile("pldata1.db1", Players1());
+    if (!window) OpenTeamWindow();
+    ClickTeam("Brannvik");
+    ClickPlayer("Ekberg, Per");
+    EXPECT_FALSE(window->isWindowModified());
+    Type(Box("txtCaps"), "99");
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_TRUE(window->windowTitle().endsWith("[*]"));
 
-  ClickPlayer("Ekbom, Ola");
-  EXPECT_FALSE(Action("mnyConfirm")->isEnabled());
-  Type(Box("txtGoals"), "7");
-  Action("mnyConfirm")->trigger();
-
-  const Bytes after = File("pldata1.db1");
-  EXPECT_EQ(fixtures::PlayerAt(after, 1), Players1()[1]);
-  gamedb::PlayerRecord expected = Players1()[2];
-  expected.SetByte(player::Goals, 7);
-  EXPECT_EQ(fixtures::PlayerAt(after, 2), expected);
+    dialogs.ClearCalls();
+    dialogs.AnswerButton(asked.answer);
+    ClickPlayer("Ekbom, Ola");
+    ASSERT_FALSE(dialogs.Calls().empty());
+    EXPECT_EQ(dialogs.Calls()[0].kind, DialogCall::Kind::AskSaveDiscardCancel);
+    EXPECT_EQ(dialogs.Calls()[0].title, "Unsaved Edit");
+    EXPECT_EQ(dialogs.Calls()[0].text,
+              "The edit of Per Ekberg is not written to the file yet.\rSave it before going on?");
+    EXPECT_EQ(fixtures::PlayerAt(File("pldata1.db1"), 1).Caps(), asked.capsWritten);
+    EXPECT_EQ(Text("lblLastName"), asked.lastNameShown);
+    EXPECT_EQ(window->isWindowModified(), asked.stillPending);
+    EXPECT_EQ(Action("mnyConfirm")->isEnabled(), asked.stillPending);
+    EXPECT_EQ(Roster()->ChosenText(),
+              asked.stillPending ? QString("Ekberg, Per") : QString("Ekbom, Ola"));
+    if (asked.stillPending) {
+      // Kept: Confirm Edit writes it into the player still shown.
+      Action("mnyConfirm")->trigger();
+      EXPECT_EQ(fixtures::PlayerAt(File("pldata1.db1"), 1).Caps(), 99);
+      EXPECT_FALSE(window->isWindowModified());
+    }
+  }
 }
 
-TEST_F(TeamWindowTest, EditsStayPendingAcrossATeamSelection) {
+// Another team, the window's close control and its Back items ask too; with
+// nothing pending nothing is asked.
+TEST_F(TeamWindowTest, AnotherTeamOrClosingWithAnEditPendingAsksFirst) {
   OpenTeamWindow();
   ClickTeam("Brannvik");
   ClickPlayer("Dahl, Lars");
   Type(Box("txtGoals"), "12");
+
+  dialogs.AnswerButton(desk::Answer::Cancel);
   ClickTeam("Ashby Rovers");
-  ASSERT_TRUE(Action("mnyConfirm")->isEnabled());
-  Action("mnyConfirm")->trigger();
+  EXPECT_EQ(Teams()->currentText(), "Brannvik");
+  EXPECT_EQ(Entries(Roster()).size(), 4);
+  EXPECT_TRUE(window->isWindowModified());
+
+  dialogs.AnswerButton(desk::Answer::Cancel);
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(window->isVisible());
+  dialogs.AnswerButton(desk::Answer::Cancel);
+  Action("mnyFileBackToMain")->trigger();
+  EXPECT_EQ(app.Team(), window.data());
+
+  dialogs.AnswerButton(desk::Answer::Save);
+  window->close();
+  EXPECT_EQ(app.Team(), nullptr);
   EXPECT_EQ(fixtures::PlayerAt(File("pldata2.db1"), 1).Goals(), 12);
   EXPECT_EQ(fixtures::PlayerAt(File("pldata1.db1"), 0), Players1()[0]);
+
+  // Nothing pending: Back and a new team ask nothing.
+  dialogs.ClearCalls();
+  OpenTeamWindow();
+  ClickTeam("Brannvik");
+  ClickPlayer("Dahl, Lars");
+  ClickTeam("Ashby Rovers");
+  Action("mnyFileBackToMain")->trigger();
+  EXPECT_EQ(dialogs.UnusedAnswers(), 0u);
+  for (const DialogCall& call : dialogs.Calls()) {
+    EXPECT_NE(call.kind, DialogCall::Kind::AskSaveDiscardCancel);
+  }
+}
+
+TEST_F(TeamWindowTest, QuitWithAnEditPendingAsksFirst) {
+  OpenTeamWindow();
+  ClickTeam("Brannvik");
+  ClickPlayer("Dahl, Lars");
+  Type(Box("txtGoals"), "12");
+  dialogs.AnswerButton(desk::Answer::Cancel);
+  Item("mnyFileQuit")->trigger();
+  EXPECT_FALSE(app.IsQuitting());
+  EXPECT_TRUE(window->isVisible());
+  dialogs.AnswerButton(desk::Answer::Discard);
+  Item("mnyFileQuit")->trigger();
+  EXPECT_TRUE(app.IsQuitting());
+  EXPECT_EQ(fixtures::PlayerAt(File("pldata2.db1"), 1), Players2()[1]);
 }
 
 TEST_F(TeamWindowTest, ConfirmTellsWhenTheRecordIsGone) {

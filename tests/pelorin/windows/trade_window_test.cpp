@@ -705,8 +705,10 @@ TEST_F(TradeWindowTest, MoreThanFortyPlayersStayInStepWithTheirLines) {
   QTest::keyClick(FromClubs(), Qt::Key_Return);
   ASSERT_EQ(Players()->count(), 45);
   EXPECT_EQ(Players()->EntryText(44), "Last45, First45");
-  Players()->setFocus();
+  // The focus went on to the players while the clubs were disabled.
+  EXPECT_EQ(QApplication::focusWidget(), Players());
   QTest::keyClick(Players(), Qt::Key_End);
+
   EXPECT_EQ(Text("lblPlayerName")->text(), "Last45");
   QTest::keyClick(Players(), Qt::Key_Up);
   EXPECT_EQ(Text("lblPlayerName")->text(), "Last44");
@@ -771,31 +773,62 @@ TEST_F(TradeWindowTest, UpdatePageBeforeAnyRosterLoadListsNothingAndOpensNoFile)
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 3);
 }
 
+// The work's order, and a screen of 1280 by 800 at twice the scale (640 by
+// 400, less a panel): the window fits, Confirm on it.
+TEST_F(TradeWindowTest, TabFollowsTheWorkAndTheWindowFitsASmallScreen) {
+  WriteTeams({Team("Bury FC", "Bury", "England")});
+  Open("England", "England");
+  pelorin_test::Activate(window);
+  FromClubs()->setFocus();
+  ConfirmButton()->setEnabled(true);
+  std::vector<QString> order;
+  for (int press = 0; press < 4; ++press) {
+    order.push_back(QApplication::focusWidget()->objectName());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_EQ(order, (std::vector<QString>{"lstClubs", "lstPlayers", "lstClubs2", "cmdMove"}));
+
+  const QRect available(0, 24, 640, 376);
+  const QRect fitted =
+      desk::FittedGeometry(window->geometry(), window->minimumSizeHint(), available);
+  EXPECT_TRUE(available.contains(fitted)) << fitted.width() << "x" << fitted.height();
+  window->setGeometry(fitted);
+  QCoreApplication::processEvents();
+  const QRect confirm(ConfirmButton()->mapTo(window, QPoint(0, 0)), ConfirmButton()->size());
+  EXPECT_TRUE(window->rect().contains(confirm));
+  EXPECT_TRUE(ConfirmButton()->isVisible());
+}
+
 // ---------------------------------------------------------------------------
 // Confirm.
 
-TEST_F(TradeWindowTest, ConfirmFollowsEachLabelsOwnRule) {
-  WriteTeams({});
+TEST_F(TradeWindowTest, ConfirmIsEnabledOnlyWithAPlayerAndAToClubBothShown) {
+  WriteTeams({Team("Bury FC", "Bury", "England"), Team("Wigan FC", "Wigan", "England")});
+  WritePlayers({Player("Alan", "Ames", "Bury"), Player("Bob", "Bell", "Bury")}, {});
   Open("England", "England");
-  struct Step {
-    const char* label;
-    const char* text;
-    bool enabledBefore;
-    bool enabledAfter;
-  };
-  const std::vector<Step> steps = {
-      {"lblPlayerName", "Ames", false, true}, {"lblPlayerName", "", true, false},
-      // With no player chosen, a TO club alone does not enable it.
-      {"lblToClub", "Wigan", false, false},   {"lblToClub", "", true, false},
-      {"lblFromClub", "Bury", false, false},  {"lblFromClub", "Burnley", true, true},
-      {"lblFromClub", "", true, false},
-  };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(std::string(step.label) + " <- \"" + step.text + "\"");
-    ConfirmButton()->setEnabled(step.enabledBefore);
-    Text(step.label)->SetTextAndNotify(step.text);
-    EXPECT_EQ(ConfirmButton()->isEnabled(), step.enabledAfter);
-  }
+  LoadRoster("Bury");
+  ClickEntry(ToClubs(), "Wigan");
+  EXPECT_FALSE(ConfirmButton()->isEnabled());  // no player yet
+  Move(0, "Wigan");
+  ExpectMovedMessage();
+
+  // The TO choice went with its label: the club's players listed again and
+  // one of them chosen leave Confirm off until a TO club is chosen again,
+  // and the club chosen before is chosen again with one click.
+  EXPECT_EQ(Text("lblToClub")->text(), "");
+  EXPECT_TRUE(ToClubs()->selectedItems().isEmpty());
+  LoadRoster("Bury");
+  ClickRow(Players(), 0);
+  EXPECT_EQ(Text("lblPlayerName")->text(), "Bell");
+  EXPECT_FALSE(ConfirmButton()->isEnabled());
+  ClickEntry(ToClubs(), "Wigan");
+  EXPECT_EQ(Text("lblToClub")->text(), "Wigan");
+  ASSERT_TRUE(ConfirmButton()->isEnabled());
+  dialogs.ClearCalls();
+  Confirm();
+  ExpectMovedMessage();
+  EXPECT_EQ(fixtures::PlayerAt(File(gamedb::PlayerFile1), 1).Club(),
+            gamedb::NulPadded("Wigan", PlayerClubWidth));
 }
 
 TEST_F(TradeWindowTest, ConfirmWithALabelEmptyDoesNothing) {
@@ -808,8 +841,8 @@ TEST_F(TradeWindowTest, ConfirmWithALabelEmptyDoesNothing) {
   ASSERT_FALSE(ConfirmButton()->isEnabled());
   Confirm();
   ClickRow(Players(), 0);
-  ASSERT_TRUE(ConfirmButton()->isEnabled());
-  Confirm();  // no TO club yet
+  EXPECT_FALSE(ConfirmButton()->isEnabled());  // no TO club yet
+  Confirm();
 
   EXPECT_TRUE(dialogs.Calls().empty());
   EXPECT_EQ(File(gamedb::PlayerFile1), before);
