@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The history's place on POSIX systems, as the XDG Base Directory
-// Specification puts application state.
+// The history's place on POSIX systems: where the XDG base directory rules
+// put application state.
 #include <cstdlib>
 #include <filesystem>
 
