@@ -293,6 +293,11 @@ void ShowOnlyQtErrors(QtMsgType type, const QMessageLogContext&, const QString& 
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The history of the benchmarks' changes goes to a folder of the run's
+  // own, never to the user's.
+  const std::string state = bench::NewFolder("state").string();
+  qputenv("XDG_STATE_HOME", state.c_str());
+  qputenv("LOCALAPPDATA", state.c_str());
   qInstallMessageHandler(bench::ShowOnlyQtErrors);
   desk::UseQtEventDispatcher();
   QApplication application(argc, argv);

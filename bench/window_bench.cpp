@@ -31,6 +31,7 @@
 #include "desk.h"
 #include "dialogs.h"
 #include "gamedb.h"
+#include "history_box.h"
 #include "list_box.h"
 #include "main_menu_window.h"
 #include "pelorin_app.h"
@@ -314,7 +315,7 @@ void MoveByKeyWindow(benchmark::State& state, int scale) {
   MoveWindowPressed(state, scale, Press::Key);
 }
 
-void MoveBare(benchmark::State& state, int scale) {
+void MoveBare(benchmark::State& state, int scale, bool keepingHistory) {
   fs::current_path(bench::DemoWorldCopy(scale));
   const std::string club = RosterClub();
   const std::string from = FromCountry();
@@ -326,6 +327,10 @@ void MoveBare(benchmark::State& state, int scale) {
       VisibleText(ListNationTeams(ToCountry(), 6).front().record.TeamName()));
   request.prefixLength = FromPrefixLength();
   request.files = order;
+  if (keepingHistory) {
+    request.history = desk::ChangeRequest(QStringLiteral("Pelorin"),
+                                          QStringLiteral("Moved a player to another club"));
+  }
   for (auto _ : state) {
     benchmark::DoNotOptimize(pelorin::MovePlayerToClub(request));
     state.PauseTiming();
@@ -333,6 +338,11 @@ void MoveBare(benchmark::State& state, int scale) {
     state.ResumeTiming();
   }
 }
+
+void MoveBare(benchmark::State& state, int scale) { MoveBare(state, scale, false); }
+
+// The move with its entry in the history, as Pelorin makes it.
+void MoveBareKeepingHistory(benchmark::State& state, int scale) { MoveBare(state, scale, true); }
 
 // ---- The team window ----
 
@@ -487,15 +497,25 @@ void ConfirmEditWindow(benchmark::State& state, int scale) {
   }
 }
 
-void ConfirmEditBare(benchmark::State& state, int scale) {
+void ConfirmEditBare(benchmark::State& state, int scale, bool keepingHistory) {
   fs::current_path(bench::DemoWorldCopy(scale));
   const PlayerRef player = FirstRosterPlayer();
+  const gamedb::HistoryRequest history =
+      desk::ChangeRequest(QStringLiteral("Pelorin"), QStringLiteral("Edited a player: caps"));
   int iteration = 0;
   for (auto _ : state) {
     pelorin::PendingEdits edits;
     edits.SetCaps(iteration++ % 2 == 0 ? 7 : 8);
-    benchmark::DoNotOptimize(pelorin::WriteEdits(player, edits));
+    benchmark::DoNotOptimize(pelorin::WriteEdits(player, edits, gamedb::RealPlatformFiles(), {},
+                                                 keepingHistory ? &history : nullptr));
   }
+}
+
+void ConfirmEditBare(benchmark::State& state, int scale) { ConfirmEditBare(state, scale, false); }
+
+// The edit with its entry in the history, as Pelorin makes it.
+void ConfirmEditBareKeepingHistory(benchmark::State& state, int scale) {
+  ConfirmEditBare(state, scale, true);
 }
 
 // ---- Repairer ----
@@ -547,16 +567,18 @@ const bool registered = [] {
     void (*window)(benchmark::State&, int);
     void (*bare)(benchmark::State&, int);
     void (*yielding)(benchmark::State&, int);  // may be null
+    // The bare work keeping its change in the history; may be null.
+    void (*keepingHistory)(benchmark::State&, int) = nullptr;
   };
   const Operation operations[] = {
       {"LoadCountries", LoadCountriesWindow, LoadCountriesBare, TeamScanYielding},
       {"TradeLoad", TradeLoadWindow, TradeLoadBare, nullptr},
       {"RosterLoad", RosterLoadWindow, RosterLoadBare, nullptr},
-      {"Move", MoveWindow, MoveBare, nullptr},
+      {"Move", MoveWindow, MoveBare, nullptr, MoveBareKeepingHistory},
       {"TeamOpen", TeamOpenWindow, TeamOpenBare, nullptr},
       {"SelectTeam", SelectTeamWindow, SelectTeamBare, nullptr},
       {"LookUpPlayer", LookUpPlayerWindow, LookUpPlayerBare, nullptr},
-      {"ConfirmEdit", ConfirmEditWindow, ConfirmEditBare, nullptr},
+      {"ConfirmEdit", ConfirmEditWindow, ConfirmEditBare, nullptr, ConfirmEditBareKeepingHistory},
       {"RepairPass", RepairWindowPass, RepairBare, RepairYielding},
   };
   for (const Operation& operation : operations) {
@@ -568,9 +590,14 @@ const bool registered = [] {
       bench::RegisterScaled(name + " bare+yield", operation.yielding);
       bench::CompareTo(name + " bare+yield", name + " bare");
     }
+    if (operation.keepingHistory != nullptr) {
+      bench::RegisterScaled(name + " bare+history", operation.keepingHistory);
+      bench::CompareTo(name + " bare+history", name + " bare");
+    }
   }
   bench::RegisterScaled("Move by key window", MoveByKeyWindow);
   bench::CompareTo("Move by key window", "Move bare");
+
   // Input during a scan, from its post to its handler.
   // A fixed number of keys: the time counted is the key's alone, so a
   // measuring time would run a thousand whole loads at scale 10.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "db_file.h"
+#include "history.h"
 #include "journal.h"
 #include "listing.h"
 #include "platform_files.h"
@@ -11,3 +12,4 @@
 #include "record.h"
 #include "team_file.h"
 #include "text_forms.h"
+#include "undo.h"

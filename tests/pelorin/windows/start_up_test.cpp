@@ -235,6 +235,7 @@ TEST_F(MainMenuStart, ControlsAreInTheirStartState) {
            Expected{"mnyLoadCountries", "Load &Countries", Qt::Key_F2, true},
            Expected{"mnyFileViewTeam", "View &Team", Qt::Key_F3, false},
            Expected{"mnyFind", "Find Player", Qt::Key_F4, true},
+           Expected{"mnyHistory", "&History", QKeySequence(Qt::CTRL | Qt::Key_H), true},
            Expected{"mnyFileQuit", "&Quit", {}, true},
            Expected{"mnyOtherAbout", "&About", {}, true},
        }) {
@@ -245,14 +246,14 @@ TEST_F(MainMenuStart, ControlsAreInTheirStartState) {
     EXPECT_EQ(action->shortcut(), item.shortcut);
     EXPECT_EQ(action->isEnabled(), item.enabled);
   }
-  // The File menu: Set Path and Choose Game Folder side by side, the three
+  // The File menu: Set Path and Choose Game Folder side by side, the four
   // other items, a separator, Quit.
   const QList<QAction*> file = Child<QMenu>(Menu(), "mnyFile")->actions();
-  ASSERT_EQ(file.size(), 7);
+  ASSERT_EQ(file.size(), 8);
   EXPECT_EQ(file[0], Item("mnyFileSetPath"));
   EXPECT_EQ(file[1], Item("mnyFileChooseFolder"));
-  EXPECT_TRUE(file[5]->isSeparator());
-  EXPECT_EQ(file[6], Item("mnyFileQuit"));
+  EXPECT_TRUE(file[6]->isSeparator());
+  EXPECT_EQ(file[7], Item("mnyFileQuit"));
 }
 
 TEST_F(MainMenuStart, AboutBoxIsNotModalAndOkHidesItUntilAskedAgain) {

@@ -172,6 +172,8 @@ TEST_F(TradeWindowTest, OpensWithItsControlsMenusAndColumns) {
        true},
       {"mnyfrmTvaFile", "&File", "mnyfrmTvaFileSave", "&Save Current Rosters",
        QKeySequence(Qt::Key_F2), false},
+      {"mnyfrmTvaFile", "&File", "mnyfrmTvaUndo", "U&ndo Last Change",
+       QKeySequence(Qt::CTRL | Qt::Key_Z), true},
       {"mnyfrmTvaFile", "&File", "mnyfrm2FileBack", "&Back To Main Menu", {}, true},
       {"mnyfrmTvaMode", "&Mode", "mnyMovePlayers", "M&ove", {}, true},
       {"mnyfrmTvaMode", "&Mode", "mnyModeView", "&View Teams", {}, true},
@@ -189,7 +191,7 @@ TEST_F(TradeWindowTest, OpensWithItsControlsMenusAndColumns) {
     EXPECT_EQ(action->shortcut(), item.shortcut) << item.name;
     EXPECT_EQ(action->isEnabled(), item.enabled) << item.name;
   }
-  EXPECT_TRUE(Child<QMenu>(window, "mnyfrmTvaFile")->actions().at(2)->isSeparator());
+  EXPECT_TRUE(Child<QMenu>(window, "mnyfrmTvaFile")->actions().at(3)->isSeparator());
 
   // M&ove shows a check mark that choosing it does not take away.
   QAction* moveMode = Action("mnyMovePlayers");
