@@ -27,17 +27,19 @@ constexpr auto kTeamHeader = static_cast<off_t>(ByteOffset(TeamFirstPosition));
 
 void EnterWorld(int scale) { fs::current_path(bench::DemoWorld(scale)); }
 
-// Baseline: the whole file in one read.
-void WholeFileRead(benchmark::State& state, const char* name, int scale) {
+// Baseline: each file in one read.
+void WholeFileRead(benchmark::State& state, std::vector<const char*> names, int scale) {
   EnterWorld(scale);
   std::vector<char> buffer;
   for (auto _ : state) {
-    const int fd = ::open(name, O_RDONLY);
-    struct stat status {};
-    ::fstat(fd, &status);
-    buffer.resize(static_cast<std::size_t>(status.st_size));
-    benchmark::DoNotOptimize(::pread(fd, buffer.data(), buffer.size(), 0));
-    ::close(fd);
+    for (const char* name : names) {
+      const int fd = ::open(name, O_RDONLY);
+      struct stat status {};
+      ::fstat(fd, &status);
+      buffer.resize(static_cast<std::size_t>(status.st_size));
+      benchmark::DoNotOptimize(::pread(fd, buffer.data(), buffer.size(), 0));
+      ::close(fd);
+    }
   }
 }
 
@@ -158,7 +160,11 @@ void FindPlayersByNameBench(benchmark::State& state, int scale) {
 
 const bool registered = [] {
   bench::RegisterScaled("WholeFileRead pldata1",
-                        [](auto& s, int n) { WholeFileRead(s, PlayerFile1, n); });
+                        [](auto& s, int n) { WholeFileRead(s, {PlayerFile1}, n); });
+  bench::RegisterScaled("WholeFileRead tmdata",
+                        [](auto& s, int n) { WholeFileRead(s, {TeamFileName}, n); });
+  bench::RegisterScaled("WholeFileRead both player files",
+                        [](auto& s, int n) { WholeFileRead(s, {PlayerFile1, PlayerFile2}, n); });
   bench::RegisterScaled("PerRecordRead pldata1", [](auto& s, int n) {
     PerRecordRead(s, {PlayerFile1}, kPlayerHeader, PlayerRecordSize, n);
   });
@@ -190,10 +196,15 @@ const bool registered = [] {
   bench::CompareTo("JournaledRecordWrite pldata1", "OneRecordWrite+fsync pldata1");
   bench::CompareTo("RepairPlayerFile journaled pldata1", "ScanPlayers WriteNext pldata1");
   bench::CompareTo("RepairPlayerFile journaled pldata1", "PerRecordReadWrite+fsync pldata1");
-  bench::CompareTo("ListCountries", "PerRecordRead tmdata");
-  bench::CompareTo("ListNationTeams", "PerRecordRead tmdata");
-  bench::CompareTo("ListClubPlayers", "PerRecordRead both player files");
-  bench::CompareTo("FindPlayersByName no match", "PerRecordRead both player files");
+  bench::CompareTo("PerRecordRead pldata1", "WholeFileRead pldata1");
+  for (const char* scan : {"ListCountries", "ListNationTeams"}) {
+    bench::CompareTo(scan, "PerRecordRead tmdata");
+    bench::CompareTo(scan, "WholeFileRead tmdata");
+  }
+  for (const char* scan : {"ListClubPlayers", "FindPlayersByName no match"}) {
+    bench::CompareTo(scan, "PerRecordRead both player files");
+    bench::CompareTo(scan, "WholeFileRead both player files");
+  }
   return true;
 }();
 

@@ -5,14 +5,27 @@
 // With the argument "--label" its window shows one line of text instead,
 // which adds what the first text costs any program (the font set-up).
 #include <QLabel>
-#include <QString>
 #include <QWidget>
+#include <cstring>
 #include <memory>
 
 #include "program.h"
 
+namespace {
+
+// Takes "--label" off the command line, which RunProgram would refuse as it
+// refuses every argument of the programs but --help and --version.
+bool TakeLabelArgument(int& argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[1], "--label") != 0) return false;
+  for (int i = 1; i < argc; ++i) argv[i] = argv[i + 1];
+  --argc;
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const bool withLabel = argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--label");
+  const bool withLabel = TakeLabelArgument(argc, argv);
   return desk::RunProgram(argc, argv, {.name = QStringLiteral("empty-qt-app")},
                           [withLabel](desk::Dialogs&) {
                             auto window = std::make_unique<QWidget>();

@@ -2,10 +2,17 @@
 // Benchmarks are reported side by side with their baselines: every figure
 // names the baseline it is measured against, and the run ends with a table
 // of the ratios, measured in the same run on the same machine.
+//
+// A figure and its baselines run interleaved: the benchmarks that a
+// comparison ties together at one scale form a group, and each round runs
+// every group's benchmarks back to back in an order shuffled with a fixed
+// seed, so that the machine's drift (the disk's above all) reaches a figure
+// and its baseline alike. The tables take the median of the rounds.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,19 +38,27 @@ void CompareCounter(const std::string& figure, const std::string& baseline,
 // The scales every benchmark runs at.
 inline constexpr int Scales[] = {1, 10, 100};
 
-// Registers function(state, scale) as "name/scale:N" for every scale, in
-// milliseconds, with a measuring time that keeps the largest scale to one
-// iteration. Returns the registered benchmarks, for options of their own.
+// Registers a benchmark under its full name ("name/scale:N"), in
+// milliseconds. Every benchmark goes through here: the rounds run them by
+// these names.
+benchmark::internal::Benchmark* Register(const std::string& fullName,
+                                         std::function<void(benchmark::State&)> function);
+
+// Registers function(state, scale) as "name/scale:N" for every scale, with a
+// measuring time that keeps the largest scale to one iteration, or with the
+// given iterations at each scale (in the order of Scales). Returns the
+// registered benchmarks in the order of Scales, for options of their own.
 template <class Function>
-std::vector<benchmark::internal::Benchmark*> RegisterScaled(const std::string& name,
-                                                            Function function) {
+std::vector<benchmark::internal::Benchmark*> RegisterScaled(
+    const std::string& name, Function function, const std::vector<int>& iterations = {}) {
   std::vector<benchmark::internal::Benchmark*> all;
   for (int scale : Scales) {
-    benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(
-        (name + "/scale:" + std::to_string(scale)).c_str(),
-        [function, scale](benchmark::State& state) { function(state, scale); });
-    registered->Unit(benchmark::kMillisecond);
-    if (scale >= 100) {
+    benchmark::internal::Benchmark* registered =
+        Register(name + "/scale:" + std::to_string(scale),
+                 [function, scale](benchmark::State& state) { function(state, scale); });
+    if (all.size() < iterations.size()) {
+      registered->Iterations(iterations[all.size()]);
+    } else if (scale >= 100) {
       registered->Iterations(1);
     } else {
       registered->MinTime(0.2);

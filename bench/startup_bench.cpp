@@ -134,10 +134,8 @@ const bool registered = [] {
       {"StartUp Prepwell", {PREPWELL_PROGRAM}},
   };
   for (const auto& [name, command] : programs) {
-    benchmark::RegisterBenchmark(
-        (std::string(name) + "/scale:1").c_str(),
-        [command = command](benchmark::State& state) { StartUp(state, command); })
-        ->Unit(benchmark::kMillisecond)
+    bench::Register(std::string(name) + "/scale:1",
+                    [command = command](benchmark::State& state) { StartUp(state, command); })
         ->UseManualTime()
         ->Iterations(20);
   }

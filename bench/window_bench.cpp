@@ -31,12 +31,14 @@
 #include "desk.h"
 #include "dialogs.h"
 #include "gamedb.h"
+#include "history_box.h"
 #include "list_box.h"
 #include "main_menu_window.h"
 #include "pelorin_app.h"
 #include "player_details.h"
 #include "player_edit.h"
 #include "player_move.h"
+#include "driving.h"
 #include "ratios.h"
 #include "repair_pass.h"
 #include "repair_window.h"
@@ -49,111 +51,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace gamedb;
-
-constexpr const char* kFromCountry = "England";
-constexpr const char* kToCountry = "Spain";
-
-// The two countries as AppState holds them, and the FROM country's prefix
-// length.
-std::string FromCountry() { return SpacePadded(kFromCountry, 35); }
-std::string ToCountry() { return SpacePadded(kToCountry, 35); }
-std::size_t FromPrefixLength() {
-  return static_cast<std::size_t>(pelorin::CountryPrefixRule(FromCountry()));
-}
-
-// Every box answered as a user in a hurry answers it: OK, the preset text,
-// Yes.
-class AnsweringDialogs : public desk::Dialogs {
- public:
-  std::optional<QString> AskText(QWidget*, const QString&, const QString&,
-                                 const QString& preset) override {
-    return preset;
-  }
-  std::optional<QString> ChooseFolder(QWidget*, const QString&, const QString& start) override {
-    return start;
-  }
-  void Tell(QWidget*, const QString&, const QString&, desk::MessageIcon) override { ++told; }
-  desk::Answer AskYesNoCancel(QWidget*, const QString&, const QString&) override {
-    return desk::Answer::Yes;
-  }
-  desk::Answer AskSaveDiscardCancel(QWidget*, const QString&, const QString&) override {
-    return desk::Answer::Save;
-  }
-  int told = 0;
-};
-
-// Control back in the event loop, as when a handler returns: everything the
-// operation left waiting is processed once, its last repaint included. The
-// loop gets as far as waiting, for a zero timer, which ends the wait at once.
-void ReturnToEventLoop() {
-  QEventLoop loop;
-  QTimer idle;
-  idle.setSingleShot(true);
-  QObject::connect(&idle, &QTimer::timeout, &loop, &QEventLoop::quit);
-  idle.start(0);
-  loop.exec();
-}
-
-// Whatever the event loop has waiting, closed windows' deletes included.
-void Settle() {
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QCoreApplication::processEvents();
-}
-
-template <class T>
-T* Find(const QObject* window, const char* name) {
-  return window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-}
-
-std::string FileText(const QString& shown) { return desk::ToCp1252(shown).value_or(""); }
-
-void DoubleClickRow(desk::ListBox* list, int row) {
-  list->scrollToItem(list->item(row));
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                     list->visualItemRect(list->item(row)).center());
-}
-
-void ClickRow(desk::ListBox* list, int row) {
-  list->scrollToItem(list->item(row));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(list->item(row)).center());
-}
-
-// Pelorin started in a data folder and clicked past its splash, its main
-// menu on screen.
-class Pelorin {
- public:
-  explicit Pelorin(const std::string& folder) {
-    fs::current_path(folder);
-    app.Start();
-    QTest::mouseClick(app.Splash(), Qt::LeftButton);
-    Settle();
-    (void)QTest::qWaitForWindowExposed(app.MainMenu());
-    app.State().fromCountry = FromCountry();
-    app.State().toCountry = ToCountry();
-    app.State().prefixLength = pelorin::CountryPrefixRule(app.State().fromCountry);
-  }
-  ~Pelorin() { Settle(); }
-
-  // The trade window, loaded and on screen.
-  pelorin::TradeWindow* OpenTrade() {
-    app.LoadTradeWindow();
-    Settle();
-    (void)QTest::qWaitForWindowExposed(app.Trade());
-    return app.Trade();
-  }
-  // The team window, its team list loaded, on screen.
-  pelorin::TeamWindow* OpenTeam() {
-    app.ShowTeamWindow();
-    Settle();
-    (void)QTest::qWaitForWindowExposed(app.Team());
-    return app.Team();
-  }
-
-  AnsweringDialogs dialogs;
-  pelorin::PelorinApp app{dialogs};
-};
+using namespace bench;
 
 // ---- Input during a scan ----
 
@@ -272,8 +170,7 @@ void TeamScanYielding(benchmark::State& state, int scale) {
   fs::current_path(bench::DemoWorld(scale));
   for (auto _ : state) {
     benchmark::DoNotOptimize(ListCountries(RealPlatformFiles(), [](const std::string*) {
-      desk::YieldToEvents();
-      return ListStep::GoOn;
+      return desk::YieldToEvents() ? ListStep::GoOnAfterEvents : ListStep::GoOn;
     }));
   }
 }
@@ -373,14 +270,6 @@ void RosterLoadBare(benchmark::State& state, int scale) {
   state.counters["listed"] = static_cast<double>(listed);
 }
 
-// The record of a player put back in the writable copy as the roster listed
-// it, and on disk (closing a written file flushes it), so that the timed
-// flush of a move writes only what the move wrote.
-void RestoreRecord(const PlayerRef& player) {
-  DbFile file = OpenDbFile(player.file, RealPlatformFiles(), Access::ReadWrite);
-  if (WritePlayerAt(file, player.position, player.record) != WriteResult::Written) std::abort();
-  CloseDbFile(file);
-}
 
 // Confirm pressed as a user presses it: by the mouse, or by the space bar
 // (a key press and release, as the window system delivers them).
@@ -426,7 +315,7 @@ void MoveByKeyWindow(benchmark::State& state, int scale) {
   MoveWindowPressed(state, scale, Press::Key);
 }
 
-void MoveBare(benchmark::State& state, int scale) {
+void MoveBare(benchmark::State& state, int scale, bool keepingHistory) {
   fs::current_path(bench::DemoWorldCopy(scale));
   const std::string club = RosterClub();
   const std::string from = FromCountry();
@@ -438,6 +327,10 @@ void MoveBare(benchmark::State& state, int scale) {
       VisibleText(ListNationTeams(ToCountry(), 6).front().record.TeamName()));
   request.prefixLength = FromPrefixLength();
   request.files = order;
+  if (keepingHistory) {
+    request.history = desk::ChangeRequest(QStringLiteral("Pelorin"),
+                                          QStringLiteral("Moved a player to another club"));
+  }
   for (auto _ : state) {
     benchmark::DoNotOptimize(pelorin::MovePlayerToClub(request));
     state.PauseTiming();
@@ -445,6 +338,11 @@ void MoveBare(benchmark::State& state, int scale) {
     state.ResumeTiming();
   }
 }
+
+void MoveBare(benchmark::State& state, int scale) { MoveBare(state, scale, false); }
+
+// The move with its entry in the history, as Pelorin makes it.
+void MoveBareKeepingHistory(benchmark::State& state, int scale) { MoveBare(state, scale, true); }
 
 // ---- The team window ----
 
@@ -599,15 +497,25 @@ void ConfirmEditWindow(benchmark::State& state, int scale) {
   }
 }
 
-void ConfirmEditBare(benchmark::State& state, int scale) {
+void ConfirmEditBare(benchmark::State& state, int scale, bool keepingHistory) {
   fs::current_path(bench::DemoWorldCopy(scale));
   const PlayerRef player = FirstRosterPlayer();
+  const gamedb::HistoryRequest history =
+      desk::ChangeRequest(QStringLiteral("Pelorin"), QStringLiteral("Edited a player: caps"));
   int iteration = 0;
   for (auto _ : state) {
     pelorin::PendingEdits edits;
     edits.SetCaps(iteration++ % 2 == 0 ? 7 : 8);
-    benchmark::DoNotOptimize(pelorin::WriteEdits(player, edits));
+    benchmark::DoNotOptimize(pelorin::WriteEdits(player, edits, gamedb::RealPlatformFiles(), {},
+                                                 keepingHistory ? &history : nullptr));
   }
+}
+
+void ConfirmEditBare(benchmark::State& state, int scale) { ConfirmEditBare(state, scale, false); }
+
+// The edit with its entry in the history, as Pelorin makes it.
+void ConfirmEditBareKeepingHistory(benchmark::State& state, int scale) {
+  ConfirmEditBare(state, scale, true);
 }
 
 // ---- Repairer ----
@@ -659,16 +567,18 @@ const bool registered = [] {
     void (*window)(benchmark::State&, int);
     void (*bare)(benchmark::State&, int);
     void (*yielding)(benchmark::State&, int);  // may be null
+    // The bare work keeping its change in the history; may be null.
+    void (*keepingHistory)(benchmark::State&, int) = nullptr;
   };
   const Operation operations[] = {
       {"LoadCountries", LoadCountriesWindow, LoadCountriesBare, TeamScanYielding},
       {"TradeLoad", TradeLoadWindow, TradeLoadBare, nullptr},
       {"RosterLoad", RosterLoadWindow, RosterLoadBare, nullptr},
-      {"Move", MoveWindow, MoveBare, nullptr},
+      {"Move", MoveWindow, MoveBare, nullptr, MoveBareKeepingHistory},
       {"TeamOpen", TeamOpenWindow, TeamOpenBare, nullptr},
       {"SelectTeam", SelectTeamWindow, SelectTeamBare, nullptr},
       {"LookUpPlayer", LookUpPlayerWindow, LookUpPlayerBare, nullptr},
-      {"ConfirmEdit", ConfirmEditWindow, ConfirmEditBare, nullptr},
+      {"ConfirmEdit", ConfirmEditWindow, ConfirmEditBare, nullptr, ConfirmEditBareKeepingHistory},
       {"RepairPass", RepairWindowPass, RepairBare, RepairYielding},
   };
   for (const Operation& operation : operations) {
@@ -680,19 +590,27 @@ const bool registered = [] {
       bench::RegisterScaled(name + " bare+yield", operation.yielding);
       bench::CompareTo(name + " bare+yield", name + " bare");
     }
+    if (operation.keepingHistory != nullptr) {
+      bench::RegisterScaled(name + " bare+history", operation.keepingHistory);
+      bench::CompareTo(name + " bare+history", name + " bare");
+    }
   }
   bench::RegisterScaled("Move by key window", MoveByKeyWindow);
   bench::CompareTo("Move by key window", "Move bare");
+
   // Input during a scan, from its post to its handler.
+  // A fixed number of keys: the time counted is the key's alone, so a
+  // measuring time would run a thousand whole loads at scale 10.
+  const std::vector<int> keys = {20, 20, 3};
   const auto manualTime = [](const std::vector<benchmark::internal::Benchmark*>& all) {
     for (benchmark::internal::Benchmark* latency : all) latency->UseManualTime();
   };
-  manualTime(bench::RegisterScaled("Idle input latency", IdleInputLatency));
+  manualTime(bench::RegisterScaled("Idle input latency", IdleInputLatency, keys));
   using Run = void (*)(benchmark::State&, int);
   for (const auto& [name, latency] :
        {std::pair<std::string, Run>{"LoadCountries input latency", LoadCountriesInputLatency},
         std::pair<std::string, Run>{"TradeLoad input latency", TradeLoadInputLatency}}) {
-    manualTime(bench::RegisterScaled(name, latency));
+    manualTime(bench::RegisterScaled(name, latency, keys));
     bench::CompareTo(name, "Idle input latency");
   }
   return true;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <utility>
@@ -138,6 +139,7 @@ DbFile::DbFile(DbFile&& other) noexcept
       length_(other.length_),
       openedPath_(std::move(other.openedPath_)),
       written_(other.written_),
+      grown_(other.grown_),
       action_(std::exchange(other.action_, nullptr)) {
   if (action_ != nullptr) action_->Rebind(other, *this);
 }
@@ -286,8 +288,14 @@ void CheckStillNamed(const DbFile& file) {
   }
 }
 
+CallResult DbFile::FlushWrites(int handle) {
+  // A game file's writes never change its length: its data is all there is
+  // to make durable. The journal grows from nothing, and needs its length too.
+  return Retrying([&] { return grown_ ? files_->Flush(handle) : files_->FlushData(handle); });
+}
+
 void FlushDbFile(DbFile& file) {
-  const CallResult flushed = Retrying([&] { return file.files_->Flush(file.handle_); });
+  const CallResult flushed = file.FlushWrites(file.handle_);
   if (flushed.value < 0) throw DbError(file.name_, flushed.error, file.folder_);
 }
 
@@ -308,7 +316,7 @@ void CloseDbFile(DbFile& file) {
   if (file.handle_ < 0) return;
   const int handle = std::exchange(file.handle_, -1);
   CallResult flushed{0, 0};
-  if (file.written_) flushed = Retrying([&] { return file.files_->Flush(handle); });
+  if (file.written_) flushed = file.FlushWrites(handle);
   // A close interrupted on this platform has still closed the handle: never
   // retry it, and, the writes being flushed already, nothing was lost.
   const CallResult closed = file.files_->Close(handle);
@@ -345,11 +353,43 @@ bool ReadRecordAt(DbFile& file, Position position, std::span<std::uint8_t> recor
   return true;
 }
 
+RecordBlock::RecordBlock(std::size_t recordSize)
+    : bytes_(std::max<std::size_t>(1, TargetBytes / recordSize) * recordSize) {}
+
+bool RecordBlock::Read(DbFile& file, Position position, std::span<std::uint8_t> record) {
+  if (!InsideFile(position, record.size(), file.length_)) return false;
+  const std::int64_t offset = ByteOffset(position);
+  const auto size = static_cast<std::int64_t>(record.size());
+  if (offset < offset_ || offset + size > offset_ + static_cast<std::int64_t>(held_)) {
+    // From this record on, as many whole records as the block takes, never
+    // past the last whole one the file had when it was opened (its tail is
+    // never read); a file ending sooner ends the read.
+    const std::int64_t wholeRecords = (file.length_ - offset) / size * size;
+    const auto wanted = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(bytes_.size()), wholeRecords));
+    offset_ = offset;
+    held_ = 0;
+    while (held_ < wanted) {
+      const CallResult read = Retrying([&] {
+        return file.files_->ReadAt(file.handle_, bytes_.data() + held_, wanted - held_,
+                                   offset + static_cast<std::int64_t>(held_));
+      });
+      if (read.value < 0) throw DbError(file.name_, read.error, file.folder_);
+      if (read.value == 0) break;
+      held_ += static_cast<std::size_t>(read.value);
+    }
+    if (static_cast<std::int64_t>(held_) < size) throw Shortened(file);
+  }
+  std::memcpy(record.data(), bytes_.data() + (offset - offset_), record.size());
+  return true;
+}
+
 void WriteWholeAt(DbFile& file, std::int64_t offset, std::span<const std::uint8_t> bytes) {
   const CallResult size = Retrying([&] { return file.files_->Size(file.handle_); });
   if (size.value < 0) throw DbError(file.name_, size.error, file.folder_);
   if (size.value < file.length_) throw Shortened(file);
   file.written_ = true;
+  if (offset + static_cast<std::int64_t>(bytes.size()) > file.length_) file.grown_ = true;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const CallResult written = Retrying([&] {

@@ -104,9 +104,13 @@ class DbFile {
   friend class JournaledAction;
   friend void WriteWholeAt(DbFile&, std::int64_t, std::span<const std::uint8_t>);
   friend void ReadWholeAt(DbFile&, std::int64_t, std::span<std::uint8_t>);
+  friend class RecordBlock;
   friend void FlushDbFile(DbFile&);
   friend LockState LockExclusive(DbFile&);
   friend FileOwner OwnerOf(DbFile&);
+
+  // fsync for a file written past its opened length, fdatasync otherwise.
+  CallResult FlushWrites(int handle);
 
   PlatformFiles* files_;
   std::string name_;
@@ -115,6 +119,7 @@ class DbFile {
   std::int64_t length_;
   std::string openedPath_;  // the path it was opened by: its name, or a link's target
   bool written_ = false;  // only a file written through needs a flush to disk
+  bool grown_ = false;    // written past its length when opened (the journal)
   JournaledAction* action_ = nullptr;  // holds the writes until it commits
 };
 
@@ -166,7 +171,10 @@ void CloseDbFile(DbFile& file);
   return WriteBytesAt(file, position, record);
 }
 
-enum class ScanStep { Next, Stop, WriteNext, WriteStop };
+// A visitor's answer. NextAfresh goes on like Next, and tells that the
+// visit let other operations run (a yield), any of which may have written to
+// the file: the next record is read from the file itself.
+enum class ScanStep { Next, Stop, WriteNext, WriteStop, NextAfresh };
 enum class ScanOutcome { StoppedAt, ReachedEnd };
 
 struct ScanResult {
@@ -178,15 +186,41 @@ struct ScanResult {
 // The position after a record of `size` at p, or none past the 32-bit range.
 [[nodiscard]] bool NextRecordPosition(Position p, std::size_t size, Position& next);
 
+// The records of a scan, read a block at a time: one read call brings in
+// many records, which are handed out one by one exactly as reading each at
+// its position would: the same bytes, the same end (the file's length when it
+// was opened), the same refusal of a file found shorter (DbError Shortened,
+// at the first record the file no longer holds). What another operation
+// writes meanwhile is seen from the next read of the file: a scan makes one
+// after every visit that let other operations run (NextAfresh).
+class RecordBlock {
+ public:
+  // About this many bytes are read at a time: whole records, at least one.
+  static constexpr std::size_t TargetBytes = 64 * 1024;
+
+  explicit RecordBlock(std::size_t recordSize);
+  // Reads the record at the position into `record` (of the record size);
+  // false, nothing read, when it does not lie inside the file as opened.
+  [[nodiscard]] bool Read(DbFile& file, Position position, std::span<std::uint8_t> record);
+  // The next Read reads from the file itself.
+  void Forget() { held_ = 0; }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::int64_t offset_ = 0;  // where in the file bytes_ was read from
+  std::size_t held_ = 0;     // how many bytes of it the read brought
+};
+
 // Visits every complete record from `start` in file order, reading each into
 // `record` (whose size is the record size) and calling visit(position). The
 // visitor may change `record`; WriteNext and WriteStop write it back at its
-// own position.
+// own position (behind the block: the records ahead are not touched).
 template <class Visitor>
 ScanResult ScanRecordsInto(DbFile& file, Position start, std::span<std::uint8_t> record,
                            Visitor&& visit) {
+  RecordBlock block(record.size());
   for (Position p = start;;) {
-    if (!ReadRecordAt(file, p, record)) return {ScanOutcome::ReachedEnd, {}};
+    if (!block.Read(file, p, record)) return {ScanOutcome::ReachedEnd, {}};
     const ScanStep step = visit(p);
     if (step == ScanStep::WriteNext || step == ScanStep::WriteStop) {
       // The record was read whole from this position, so it fits there.
@@ -195,6 +229,7 @@ ScanResult ScanRecordsInto(DbFile& file, Position start, std::span<std::uint8_t>
     if (step == ScanStep::Stop || step == ScanStep::WriteStop) {
       return {ScanOutcome::StoppedAt, p};
     }
+    if (step == ScanStep::NextAfresh) block.Forget();
     if (!NextRecordPosition(p, record.size(), p)) return {ScanOutcome::ReachedEnd, {}};
   }
 }

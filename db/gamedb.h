@@ -4,6 +4,7 @@
 #pragma once
 
 #include "db_file.h"
+#include "history.h"
 #include "journal.h"
 #include "listing.h"
 #include "platform_files.h"
@@ -11,4 +12,5 @@
 #include "record.h"
 #include "team_file.h"
 #include "text_forms.h"
+#include "undo.h"
 #include "utf8_path.h"

@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "byte_codec.h"
 #include "file_io.h"
 #include "player_file.h"
 #include "team_file.h"
@@ -30,40 +31,6 @@ constexpr std::int64_t kRangeHeaderSize = 1 + 4 + 4;
 // Everything but the ranges, at the longest.
 constexpr std::int64_t kMaxFixedParts =
     static_cast<std::int64_t>(kMagic.size()) + 1 + kMaxFiles * (1 + 255 + 4) + 4 + kChecksumSize;
-
-void PutNumber(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t width) {
-  for (std::size_t i = 0; i < width; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-// FNV-1a: enough to tell a journal cut short or torn from a whole one.
-std::uint64_t Checksum(std::span<const std::uint8_t> bytes) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ULL;
-  return hash;
-}
-
-class JournalReader {
- public:
-  explicit JournalReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  bool Number(std::size_t width, std::uint64_t& value) {
-    if (bytes_.size() - at_ < width) return false;
-    value = 0;
-    for (std::size_t i = 0; i < width; ++i) value |= std::uint64_t{bytes_[at_ + i]} << (8 * i);
-    at_ += width;
-    return true;
-  }
-  bool Bytes(std::uint64_t n, std::span<const std::uint8_t>& out) {
-    if (bytes_.size() - at_ < n) return false;
-    out = bytes_.subspan(at_, static_cast<std::size_t>(n));
-    at_ += static_cast<std::size_t>(n);
-    return true;
-  }
-  [[nodiscard]] bool AtEnd() const { return at_ == bytes_.size(); }
-
- private:
-  std::span<const std::uint8_t> bytes_;
-  std::size_t at_ = 0;
-};
 
 struct JournalFile {
   std::string name;
@@ -101,7 +68,7 @@ template <class Visit>
 bool ReadJournalBody(std::span<const std::uint8_t> body, std::vector<JournalFile>& files,
                      Visit&& visit) {
   files.clear();
-  JournalReader reader(body);
+  ByteReader reader(body);
   std::uint64_t fileCount = 0;
   if (!reader.Number(1, fileCount) || fileCount == 0 || fileCount > kMaxFiles) return false;
   std::array<bool, kMaxFiles> named{};
@@ -241,9 +208,14 @@ void FlushGameFolderIfYouCan(PlatformFiles& platform) {
 }  // namespace
 
 JournaledAction::JournaledAction(std::initializer_list<std::reference_wrapper<DbFile>> files,
-                                 const LockWait& wait)
-    : platform_(files.begin()->get().files_),
-      journal_(CreateLockedJournalWaiting(*platform_, wait)) {
+                                 const LockWait& wait, const HistoryRequest* history)
+    : JournaledAction(std::span(files.begin(), files.size()), wait, history) {}
+
+JournaledAction::JournaledAction(std::span<const std::reference_wrapper<DbFile>> files,
+                                 const LockWait& wait, const HistoryRequest* history)
+    : platform_(files.front().get().files_),
+      journal_(CreateLockedJournalWaiting(*platform_, wait)),
+      history_(history) {
   for (DbFile& file : files) {
     file.action_ = this;
     files_.push_back(&file);
@@ -442,6 +414,7 @@ void JournaledAction::Commit() {
     journal_.reset();
     throw;
   }
+  const std::optional<PendingEntry> entry = AppendToHistory(journal);
   std::size_t begun = 0;
   try {
     MakeHeldWrites(begun);
@@ -468,6 +441,47 @@ void JournaledAction::Commit() {
   bytes_.clear();
   RemoveJournalAndClose();
   FlushGameFolder(*platform_);
+  ConfirmInHistory(entry);
+}
+
+// The history's part of the commit (history.h tells the order). A history
+// that cannot be written never stops the action: the outcome says why.
+std::optional<PendingEntry> JournaledAction::AppendToHistory(
+    const std::vector<std::uint8_t>& journal) {
+  if (history_ == nullptr) return std::nullopt;
+  if (history_->root.empty()) {
+    historyOutcome_ = {HistoryKept::NotKept, 0,
+                       "no folder for the history is known (neither XDG_STATE_HOME nor HOME, "
+                       "nor LOCALAPPDATA on Windows, names one)",
+                       {}};
+    return std::nullopt;
+  }
+  try {
+    std::vector<ChangedRange> written;
+    for (const HeldWrite& write : held_) {
+      const auto oldBytes = std::span(journal).subspan(write.oldAt, write.size);
+      const auto newBytes = std::span(bytes_).subspan(write.start, write.size);
+      written.push_back({write.file->Name(), write.offset, {oldBytes.begin(), oldBytes.end()},
+                         {newBytes.begin(), newBytes.end()}});
+    }
+    const HistoryPlace place = HistoryPlaceOf(history_->root, *platform_);
+    PendingEntry entry =
+        AppendPendingEntry(place, history_->note, history_->when, written, *platform_);
+    historyOutcome_ = {HistoryKept::Kept, entry.number, {}, entry.setAside};
+    return entry;
+  } catch (const std::exception& error) {
+    historyOutcome_ = {HistoryKept::NotKept, 0, error.what(), {}};
+    return std::nullopt;
+  }
+}
+
+void JournaledAction::ConfirmInHistory(const std::optional<PendingEntry>& entry) noexcept {
+  if (!entry) return;
+  try {
+    ConfirmEntry(*entry, *platform_);
+  } catch (const std::exception&) {
+    // Left pending, it is settled as landed: the files hold its new bytes.
+  }
 }
 
 namespace {
@@ -668,7 +682,7 @@ RecoveryReport RecoverInterruptedWrites(PlatformFiles& platform) {
   const auto whole = std::span<const std::uint8_t>(journal);
   std::uint64_t checksum = 0;
   if (whole.size() < kMagic.size() + kChecksumSize ||
-      !JournalReader(whole.last(kChecksumSize)).Number(kChecksumSize, checksum) ||
+      !ByteReader(whole.last(kChecksumSize)).Number(kChecksumSize, checksum) ||
       checksum != Checksum(whole.first(whole.size() - kChecksumSize))) {
     report.outcome = RecoveryOutcome::IncompleteJournalDeleted;
     RemoveDoneJournal(report, platform);

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "db_file.h"
+#include "history.h"
 
 namespace gamedb {
 
@@ -53,6 +54,23 @@ inline constexpr const char* JournalFileName = "pelorin-journal";
 // gives up at once.
 using LockWait = std::function<bool()>;
 
+// What an action's commit keeps in the user's history (history.h).
+struct HistoryRequest {
+  std::string root;  // the user's history folder (DefaultHistoryRoot); empty: not kept, told
+  HistoryNote note;
+  std::int64_t when = 0;  // seconds since 1970-01-01 UTC
+};
+
+enum class HistoryKept { NotAsked, Kept, NotKept };
+
+// What became of it. The action lands whether it was kept or not.
+struct HistoryOutcome {
+  HistoryKept kept = HistoryKept::NotAsked;
+  std::uint64_t number = 0;  // for Kept: the entry's number
+  std::string reason;        // for NotKept: the file and the platform's text
+  std::string setAside;      // a damaged history was moved here first; empty: none
+};
+
 class JournaledAction {
  public:
   // Holds every write made to these open files (all of one folder) from now
@@ -63,8 +81,11 @@ class JournaledAction {
   // program's action, or an interrupted one's) is waited for about two
   // seconds, `wait` called between tries; then DbError JournalPending,
   // having written nothing. WriteRefused when the journal cannot be made.
+  // A `history` given (it must outlive the action) is kept at Commit.
   explicit JournaledAction(std::initializer_list<std::reference_wrapper<DbFile>> files,
-                           const LockWait& wait = {});
+                           const LockWait& wait = {}, const HistoryRequest* history = nullptr);
+  explicit JournaledAction(std::span<const std::reference_wrapper<DbFile>> files,
+                           const LockWait& wait = {}, const HistoryRequest* history = nullptr);
   JournaledAction(const JournaledAction&) = delete;
   JournaledAction& operator=(const JournaledAction&) = delete;
   // Without a Commit, as Abandon, any failure unseen.
@@ -81,6 +102,9 @@ class JournaledAction {
   // journal removed. Throws DbError when it cannot be, which the destructor,
   // doing the same, cannot tell.
   void Abandon();
+
+  // After Commit: whether the change went into the history.
+  [[nodiscard]] const HistoryOutcome& History() const { return historyOutcome_; }
 
   // For WriteBytesAt: keeps the bytes to write at the offset.
   void Hold(const DbFile& file, std::int64_t offset, std::span<const std::uint8_t> bytes);
@@ -103,6 +127,9 @@ class JournaledAction {
   [[nodiscard]] bool PutBack(const std::vector<std::uint8_t>& journal, std::size_t begun);
   void RemoveJournalAndClose();
   void Detach();
+  [[nodiscard]] std::optional<PendingEntry> AppendToHistory(
+      const std::vector<std::uint8_t>& journal);
+  void ConfirmInHistory(const std::optional<PendingEntry>& entry) noexcept;
 
   PlatformFiles* platform_;
   // Open, and so locked, from the start until its name is gone; closed
@@ -111,6 +138,8 @@ class JournaledAction {
   std::vector<DbFile*> files_;
   std::vector<HeldWrite> held_;
   std::vector<std::uint8_t> bytes_;
+  const HistoryRequest* history_;
+  HistoryOutcome historyOutcome_;
 };
 
 // What a recovery put back into one file.

@@ -64,6 +64,11 @@ class PosixFiles final : public PlatformFiles {
     return Result(::fsync(handle));
   }
 
+  CallResult FlushData(int handle) override {
+    errno = 0;
+    return Result(::fdatasync(handle));
+  }
+
   CallResult Close(int handle) override {
     errno = 0;
     return Result(::close(handle));

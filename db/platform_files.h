@@ -74,6 +74,10 @@ class PlatformFiles {
                              std::int64_t offset) = 0;
   // Makes every write through the handle durable (fsync).
   virtual CallResult Flush(int handle) = 0;
+  // The same for writes that left the file's length as it was: its data, and
+  // only what of its metadata reading the data needs (fdatasync); its times
+  // may reach the disk later. Where the platform has no such call, Flush.
+  virtual CallResult FlushData(int handle) { return Flush(handle); }
   virtual CallResult Close(int handle) = 0;
   // Removes a file's name from its folder.
   virtual CallResult Remove(const std::string& path) = 0;
@@ -123,6 +127,7 @@ class FolderFiles final : public PlatformFiles {
     return files_.WriteAt(handle, buffer, n, offset);
   }
   CallResult Flush(int handle) override { return files_.Flush(handle); }
+  CallResult FlushData(int handle) override { return files_.FlushData(handle); }
   CallResult Close(int handle) override { return files_.Close(handle); }
   CallResult Remove(const std::string& path) override { return files_.Remove(In(path)); }
   CallResult FlushFolder(const std::string& path) override {

@@ -57,7 +57,7 @@ std::vector<PlayerRef> ListClubPlayers(const PlayerFilePair& files, std::string_
           if (ClubMatches(record, key, n)) {
             taken = &players.emplace_back(PlayerRef{name, p, record, folder, folderIdentity});
           }
-          return GoesOn(onRecord, taken) ? ScanStep::Next : ScanStep::Stop;
+          return StepAfter(onRecord, taken);
         });
     CloseDbFile(file);
     if (result.outcome == ScanOutcome::StoppedAt) break;
@@ -75,9 +75,11 @@ void FindPlayersByName(std::string_view text,
     const ScanResult result =
         ScanPlayers(file, PlayerFirstPosition, [&](const PlayerRecord& record, Position p) {
           if (!NameMatches(record, text)) return ScanStep::Next;
+          // A match is told in a box, whose event loop may have let another
+          // operation write: the search reads on from the file itself.
           return visit(PlayerRef{name, p, record, folder, folderIdentity}) == SearchStep::Stop
                      ? ScanStep::Stop
-                     : ScanStep::Next;
+                     : ScanStep::NextAfresh;
         });
     CloseDbFile(file);
     if (result.outcome == ScanOutcome::StoppedAt) return;

@@ -19,12 +19,6 @@ bool NationMatches(const TeamRecord& record, std::string_view key, std::size_t n
   return PrefixEqual(record.RawView(team_field::Nation), key, n);
 }
 
-namespace {
-
-ScanStep NextIf(bool goOn) { return goOn ? ScanStep::Next : ScanStep::Stop; }
-
-}  // namespace
-
 std::vector<std::string> ListCountries(PlatformFiles& files,
                                        const ListHook<std::string>& onRecord) {
   std::vector<std::string> names;
@@ -32,7 +26,7 @@ std::vector<std::string> ListCountries(PlatformFiles& files,
   (void)ScanTeams(file, TeamFirstPosition, [&](const TeamRecord& record, Position) {
     const std::string* taken = nullptr;
     if (IsCountry(record)) taken = &names.emplace_back(record.TeamName());
-    return NextIf(GoesOn(onRecord, taken));
+    return StepAfter(onRecord, taken);
   });
   CloseDbFile(file);
   return names;
@@ -45,7 +39,7 @@ std::vector<TeamRef> ListNationTeams(std::string_view key, std::size_t n, Platfo
   (void)ScanTeams(file, TeamFirstPosition, [&](const TeamRecord& record, Position position) {
     const TeamRef* taken = nullptr;
     if (NationMatches(record, key, n)) taken = &teams.emplace_back(TeamRef{position, record});
-    return NextIf(GoesOn(onRecord, taken));
+    return StepAfter(onRecord, taken);
   });
   CloseDbFile(file);
   return teams;
@@ -64,7 +58,7 @@ TwoNationsTeams ListTwoNationsTeams(NationKey first, NationKey second, PlatformF
     if (NationMatches(record, second.key, second.n)) {
       takenSecond = &teams.second.emplace_back(TeamRef{position, record});
     }
-    return NextIf(!onRecord || onRecord(takenFirst, takenSecond) == ListStep::GoOn);
+    return onRecord ? ScanStepFor(onRecord(takenFirst, takenSecond)) : ScanStep::Next;
   });
   CloseDbFile(file);
   return teams;

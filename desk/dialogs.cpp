@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QShowEvent>
+#include <QStyle>
+#include <map>
+#include <vector>
 
 #include "placement.h"
 
@@ -62,6 +68,33 @@ QPointer<QMessageBox> MakeBox(QWidget* parent, const QString& text, const QStrin
   return box;
 }
 
+// Only the boxes' icons, which depend on nothing but the theme: the others
+// (arrows, title-bar buttons) may follow the widget's direction.
+bool IsBoxIcon(QStyle::StandardPixmap icon) {
+  return (icon >= QStyle::SP_MessageBoxInformation && icon <= QStyle::SP_MessageBoxQuestion) ||
+         (icon >= QStyle::SP_DialogOkButton && icon <= QStyle::SP_DialogNoButton);
+}
+
+class BoxIconsOnceStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                     const QWidget* widget) const override {
+    if (option != nullptr || !IsBoxIcon(icon)) {
+      return QProxyStyle::standardIcon(icon, option, widget);
+    }
+    auto found = icons_.find(icon);
+    if (found == icons_.end()) {
+      found = icons_.emplace(icon, QProxyStyle::standardIcon(icon, option, widget)).first;
+    }
+    return found->second;
+  }
+
+ private:
+  mutable std::map<StandardPixmap, QIcon> icons_;
+};
+
 // A question with these buttons and Cancel; Enter presses `preferred`, and
 // Escape and the title bar's close button both answer Cancel.
 Answer AskWithCancel(QWidget* parent, const QString& text, const QString& title,
@@ -89,6 +122,26 @@ Answer AskWithCancel(QWidget* parent, const QString& text, const QString& title,
 }
 
 }  // namespace
+
+void LookUpBoxIconsOnce() {
+  // The same style as before (Qt's choice, -style or QT_STYLE_OVERRIDE),
+  // made anew as the base: the application owns the one it has.
+  QApplication::setStyle(new BoxIconsOnceStyle(QApplication::style()->name()));
+}
+
+void LookUpBoxIconsNow() {
+  const QStyle* style = QApplication::style();
+  if (dynamic_cast<const BoxIconsOnceStyle*>(style) == nullptr) return;
+  // The icons the boxes ask for: their buttons' only where the style shows
+  // icons on buttons.
+  std::vector<QStyle::StandardPixmap> icons = {QStyle::SP_MessageBoxInformation,
+                                               QStyle::SP_MessageBoxWarning};
+  if (style->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons)) {
+    icons.insert(icons.end(), {QStyle::SP_DialogOkButton, QStyle::SP_DialogCancelButton,
+                               QStyle::SP_DialogYesButton, QStyle::SP_DialogNoButton});
+  }
+  for (const QStyle::StandardPixmap icon : icons) (void)style->standardIcon(icon);
+}
 
 std::optional<QString> RealDialogs::AskText(QWidget* parent, const QString& prompt,
                                             const QString& title, const QString& preset) {

@@ -36,6 +36,19 @@ class Dialogs {
                                       const QString& title) = 0;
 };
 
+// Puts the application's style behind one that looks up the standard icons
+// of boxes and their buttons (OK, Yes, the information icon) once: the style
+// looks each up in the icon theme for every box made, a search through the
+// theme's folders (some 1,300 file look-ups for one OK button with the
+// hicolor theme alone) that delayed every box. Call once the application
+// exists; the programs' entry does.
+void LookUpBoxIconsOnce();
+
+// Looks up those icons now, when LookUpBoxIconsOnce is in force: called at
+// an idle moment (Pelorin's, once its splash is painted), it spares the
+// first box the search.
+void LookUpBoxIconsNow();
+
 // QInputDialog, QFileDialog and QMessageBox. A CR or an LF in a text shows as
 // a line break. A box opens centred on its parent's window, inside the
 // screen's available area.

@@ -15,6 +15,7 @@
 #endif
 
 #include "current_folder.h"
+#include "dialogs.h"
 #include "first_window_probe.h"
 #include "guard.h"
 #include "recovery.h"
@@ -149,6 +150,7 @@ int RunProgram(int& argc, char** argv, const ProgramInfo& info, const FirstWindo
   // Before the application exists: Qt chooses its dispatcher when it is made.
   UseQtEventDispatcher();
   GuardedApplication application(argc, argv);
+  LookUpBoxIconsOnce();
   ApplyProgramInfo(info);
   const CommandLine commandLine = ReadCommandLine(info);
   if (commandLine.exitStatus) return *commandLine.exitStatus;

@@ -60,10 +60,11 @@ class FrameThrottle : public QObject {
     return *instance;
   }
 
-  void Yield() {
+  // Whether the event loop ran.
+  bool Yield() {
     // Most yields of a scan come well within a slice of the last pass: they
     // cost this clock read and nothing else.
-    if (Clock::now() < nextPass_) return;
+    if (Clock::now() < nextPass_) return false;
     ++yields_;
     ++depth_;
     struct Leave {
@@ -74,6 +75,7 @@ class FrameThrottle : public QObject {
     // From the pass's end, so that a long pass (a repaint) is not followed
     // by another at once.
     nextPass_ = Clock::now() + pacing.slice;
+    return true;
   }
 
   [[nodiscard]] bool FrameDue() const {
@@ -178,9 +180,11 @@ void SetYieldHook(std::function<void()> hook) { YieldHook() = std::move(hook); }
 
 void SetYieldPacing(YieldPacing newPacing) { pacing = newPacing; }
 
-void YieldToEvents() {
-  if (const std::function<void()>& hook = YieldHook()) hook();
-  FrameThrottle::Instance().Yield();
+bool YieldToEvents() {
+  const std::function<void()>& hook = YieldHook();
+  if (hook) hook();
+  const bool passed = FrameThrottle::Instance().Yield();
+  return passed || hook;
 }
 
 bool FrameDue() { return FrameThrottle::Instance().FrameDue(); }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <chrono>
 
+#include "listing.h"
+
 namespace desk {
 
 // Chooses Qt's own event dispatcher over GLib's; call it before the
@@ -38,8 +40,9 @@ void SetYieldPacing(YieldPacing pacing);
 // After it an operation must check that its window still exists
 // (YieldStillOpen). What waits is taken within a slice; a window repaints at
 // most once per frame during yields, and always once more when the operation
-// has ended.
-void YieldToEvents();
+// has ended. True when anything ran (a pass of the loop, or the tests' hook),
+// which may have been another operation that wrote to the files.
+bool YieldToEvents();
 
 // For tests: called at the start of every yield, before the waiting events
 // are processed, as the place where a user's action lands during the yield.
@@ -76,6 +79,17 @@ template <class Window>
 [[nodiscard]] bool YieldStillOpen(const QPointer<Window>& self) {
   YieldToEvents();
   return StillOpen(self);
+}
+
+// A listing's hook: lets the event loop run, then stops the listing when the
+// window has gone, and otherwise tells it whether anything ran meanwhile (the
+// listing then reads on from the file, which another operation may have
+// written).
+template <class Window>
+[[nodiscard]] gamedb::ListStep YieldInListing(const QPointer<Window>& self) {
+  const bool ran = YieldToEvents();
+  if (!StillOpen(self)) return gamedb::ListStep::Stop;
+  return ran ? gamedb::ListStep::GoOnAfterEvents : gamedb::ListStep::GoOn;
 }
 
 // For an action waiting for another program's to end (gamedb::LockWait):

@@ -52,17 +52,20 @@ void CorrectClubNames(gamedb::DbFile& playerFile) {
 }
 
 PreparationOutcome PrepareDatabase(const std::function<void()>& beforePlayerFile,
-                                   gamedb::PlatformFiles& platform, const gamedb::LockWait& wait) {
+                                   gamedb::PlatformFiles& platform, const gamedb::LockWait& wait,
+                                   const gamedb::HistoryRequest* history,
+                                   gamedb::HistoryOutcome* kept) {
   gamedb::DbFile teamFile =
       gamedb::OpenDbFile(gamedb::TeamFileName, platform, gamedb::Access::ReadWrite);
   gamedb::DbFile playerFile =
       gamedb::OpenDbFile(gamedb::PlayerFile2, platform, gamedb::Access::ReadWrite);
-  gamedb::JournaledAction action({teamFile, playerFile}, wait);
+  gamedb::JournaledAction action({teamFile, playerFile}, wait, history);
   PreparationOutcome outcome = PreparationOutcome::TeamFileTooShort;
   if (PrepareTeamFile(teamFile) == TeamFileOutcome::Prepared) {
     beforePlayerFile();
     CorrectClubNames(playerFile);
     action.Commit();
+    if (kept != nullptr) *kept = action.History();
     outcome = PreparationOutcome::Prepared;
   }
   if (outcome != PreparationOutcome::Prepared) action.Abandon();

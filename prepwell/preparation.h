@@ -46,10 +46,13 @@ enum class PreparationOutcome { Prepared, TeamFileTooShort };
 // crash. `beforePlayerFile` runs between the two (the window's text and
 // yield). TeamFileTooShort: nothing written. Throws DbError (Missing and the
 // layer's other refusals for either file, before anything is written).
-// `wait` is called while another program's action holds the folder.
+// `wait` is called while another program's action holds the folder. The run
+// is kept in the history under `history` when given, and `kept` says whether
+// it was.
 [[nodiscard]] PreparationOutcome PrepareDatabase(
     const std::function<void()>& beforePlayerFile,
     gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles(),
-    const gamedb::LockWait& wait = {});
+    const gamedb::LockWait& wait = {}, const gamedb::HistoryRequest* history = nullptr,
+    gamedb::HistoryOutcome* kept = nullptr);
 
 }  // namespace prepwell

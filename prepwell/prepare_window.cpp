@@ -9,6 +9,7 @@
 #include "controls.h"
 #include "db_errors.h"
 #include "gamedb.h"
+#include "history_box.h"
 #include "preparation.h"
 #include "twips_label.h"
 
@@ -75,6 +76,9 @@ void PrepareWindow::PatchClicked() {
   desk::YieldToEvents();
 
   PreparationOutcome outcome = PreparationOutcome::TeamFileTooShort;
+  const gamedb::HistoryRequest history =
+      desk::ChangeRequest(QStringLiteral("Prepwell"), QStringLiteral("Prepwell's run"));
+  gamedb::HistoryOutcome kept;
   try {
     outcome = PrepareDatabase(
         [this] {
@@ -87,7 +91,8 @@ void PrepareWindow::PatchClicked() {
           // The window refuses to close while it runs: the wait goes on.
           desk::YieldToEvents();
           return true;
-        });
+        },
+        &history, &kept);
   } catch (const gamedb::DbError& error) {
     if (!desk::IsFileRefusal(error)) throw;
     TellNotPossible(desk::DbErrorText(error));
@@ -101,6 +106,7 @@ void PrepareWindow::PatchClicked() {
     case PreparationOutcome::Prepared:
       break;
   }
+  desk::HistoryTeller().Tell(this, dialogs_, kept);
   dialogs_.Tell(this, QStringLiteral("The files have been prepared \nfor use with the Pelorin."),
                 QStringLiteral("Patching Completed"), desk::MessageIcon::Information);
   End(EXIT_SUCCESS);

@@ -19,10 +19,11 @@ std::int16_t CountDown(std::int16_t playersLeft) {
 }
 
 PassEnd RepairPlayerFile(gamedb::DbFile& file, std::int16_t counterStart,
-                         const ProgressCallback& progress, const gamedb::LockWait& wait) {
+                         const ProgressCallback& progress, const gamedb::LockWait& wait,
+                         const gamedb::HistoryRequest* history, gamedb::HistoryOutcome* kept) {
   std::int16_t playersLeft = counterStart;
   // One file's pass is one action: the file as before it, or as after it.
-  gamedb::JournaledAction action({file}, wait);
+  gamedb::JournaledAction action({file}, wait, history);
   const gamedb::ScanResult result = gamedb::ScanPlayers(
       file, gamedb::PlayerFirstPosition, [&](gamedb::PlayerRecord& record, gamedb::Position) {
         const Progress wanted = progress(playersLeft);
@@ -36,6 +37,7 @@ PassEnd RepairPlayerFile(gamedb::DbFile& file, std::int16_t counterStart,
     return PassEnd::Stopped;
   }
   action.Commit();
+  if (kept != nullptr) *kept = action.History();
   return PassEnd::ReachedEnd;
 }
 

@@ -36,9 +36,13 @@ void RepairRecord(gamedb::PlayerRecord& record);
 // its first record, calling `progress` before each record's repair. The pass
 // is one journaled action: after a crash or an error the file is as before
 // it or as after it (gamedb::RecoverInterruptedWrites puts it back).
-// `wait` is called while another program's action holds the folder.
+// `wait` is called while another program's action holds the folder. A pass
+// that reached the end is kept in the history under `history` when given,
+// and `kept` says whether it was.
 [[nodiscard]] PassEnd RepairPlayerFile(gamedb::DbFile& file, std::int16_t counterStart,
                                        const ProgressCallback& progress,
-                                       const gamedb::LockWait& wait = {});
+                                       const gamedb::LockWait& wait = {},
+                                       const gamedb::HistoryRequest* history = nullptr,
+                                       gamedb::HistoryOutcome* kept = nullptr);
 
 }  // namespace repairer

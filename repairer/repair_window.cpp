@@ -10,6 +10,7 @@
 #include "controls.h"
 #include "db_errors.h"
 #include "gamedb.h"
+#include "history_box.h"
 #include "twips_label.h"
 
 namespace repairer {
@@ -113,11 +114,16 @@ int RepairWindow::RepairBothFiles() {
 }
 
 bool RepairWindow::RepairAndClose(gamedb::DbFile& file, std::int16_t counterStart) {
+  const gamedb::HistoryRequest history = desk::ChangeRequest(
+      QStringLiteral("Repairer"),
+      QStringLiteral("Repairer's pass over %1").arg(QString::fromStdString(file.Name())));
+  gamedb::HistoryOutcome kept;
   const PassEnd end = RepairPlayerFile(
       file, counterStart, [this](std::int16_t left) { return ShowPlayersLeft(left); },
-      desk::WaitAnswering(QPointer<RepairWindow>(this)));
+      desk::WaitAnswering(QPointer<RepairWindow>(this)), &history, &kept);
   ShowLastPlayersLeft();
   gamedb::CloseDbFile(file);
+  historyTeller_.Tell(this, dialogs_, kept);
   return end == PassEnd::ReachedEnd;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "dialogs.h"
+#include "history_box.h"
 #include "label.h"
 #include "yield.h"
 #include "repair_pass.h"
@@ -50,6 +51,7 @@ class RepairWindow : public QWidget, public desk::ClosingFlag {
   void End(int exitStatus);
 
   desk::Dialogs& dialogs_;
+  desk::HistoryTeller historyTeller_;
   bool running_ = false;
   bool firstFileRepaired_ = false;
   int exitStatus_ = 0;

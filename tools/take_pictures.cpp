@@ -6,7 +6,9 @@
 // Makes a fresh demo world in a temporary folder, works in it as a user would (loads the
 // countries, chooses two, lists a roster, chooses a player and a club, opens a team and a
 // player) and writes each window as FOLDER/<name>.png. The offscreen platform, the Fusion style,
-// DejaVu Sans at 9 points and the windows' own sizes make the pictures the same on every run.
+// DejaVu Sans at 9 points, the windows' own sizes, a fixed clock and time zone for the
+// history's times make the pictures the same on every run. Last, it makes a few changes (a
+// move, an edit, Prepwell's and Repairer's runs) and pictures the History window.
 // Any message box, or an entry that is not where it should be, ends the run with an error: a
 // picture of a window in the wrong state is worse than none.
 #include <QAbstractItemView>
@@ -30,12 +32,18 @@
 #include <string>
 
 #include "about_box.h"
+#include "change_words.h"
 #include "desk.h"
 #include "dialogs.h"
+#include "history_box.h"
+#include "history_window.h"
 #include "list_box.h"
 #include "main_menu_window.h"
 #include "pelorin_app.h"
+#include "player_edit.h"
+#include "preparation.h"
 #include "prepare_window.h"
+#include "repair_pass.h"
 #include "repair_window.h"
 #include "splash_window.h"
 #include "team_window.h"
@@ -77,6 +85,10 @@ class RefusingDialogs : public desk::Dialogs {
     return std::nullopt;
   }
   void Tell(QWidget*, const QString& text, const QString& title, desk::MessageIcon) override {
+    if (text == allowed_) {
+      allowed_.clear();
+      return;
+    }
     Keep(QStringLiteral("a message \"%1\": %2").arg(title, text));
   }
   desk::Answer AskYesNoCancel(QWidget*, const QString& text, const QString& title) override {
@@ -91,12 +103,15 @@ class RefusingDialogs : public desk::Dialogs {
   void ExpectNone() const {
     if (!first_.isEmpty()) Fail(QStringLiteral("unexpected ") + first_);
   }
+  // The next message of this text is the one a step ends with.
+  void Allow(const QString& text) { allowed_ = text; }
 
  private:
   void Keep(const QString& box) {
     if (first_.isEmpty()) first_ = box;
   }
   QString first_;
+  QString allowed_;
 };
 
 template <class T>
@@ -172,6 +187,58 @@ void UseTheFont() {
   QApplication::setFont(font);
 }
 
+// The changes the History window lists, each two minutes after the one before: Prepwell's run,
+// Repairer's passes, the move the trade window was left ready for, and an edit of the player
+// the team window shows.
+void PictureHistory(const Camera& camera, RefusingDialogs& dialogs, pelorin::PelorinApp& app) {
+  std::int64_t when = 1'797'000'000;  // 2026-12-11 14:40 UTC
+  const auto next = [&when] { return when += 120; };
+  const gamedb::HistoryRequest prepared =
+      desk::ChangeRequest(QStringLiteral("Prepwell"), QStringLiteral("Prepwell's run"), next());
+  (void)prepwell::PrepareDatabase([] {}, gamedb::RealPlatformFiles(), {}, &prepared);
+  for (const char* file : {gamedb::PlayerFile1, gamedb::PlayerFile2}) {
+    const gamedb::HistoryRequest repaired = desk::ChangeRequest(
+        QStringLiteral("Repairer"), QStringLiteral("Repairer's pass over %1").arg(file), next());
+    gamedb::DbFile opened =
+        gamedb::OpenDbFile(file, gamedb::RealPlatformFiles(), gamedb::Access::ReadWrite);
+    (void)repairer::RepairPlayerFile(
+        opened, 0, [](std::int16_t) { return repairer::Progress::GoOn; }, {}, &repaired);
+    gamedb::CloseDbFile(opened);
+  }
+
+  app.SetClock(next);
+  pelorin::TeamWindow* team = app.Team();
+  pelorin::PendingEdits edits;
+  edits.SetCaps(static_cast<std::uint8_t>(
+      team->CurrentPlayer()->record.Byte(gamedb::player_field::Caps) + 1));
+  const gamedb::HistoryRequest edited =
+      app.ChangeRequest(pelorin::EditWords(team->CurrentPlayer()->record, edits));
+  const pelorin::EditResult written =
+      pelorin::WriteEdits(*team->CurrentPlayer(), edits, gamedb::RealPlatformFiles(), {}, &edited);
+  if (written.history.kept != gamedb::HistoryKept::Kept) {
+    Fail(QStringLiteral("the edit was not kept"));
+  }
+  app.CloseTeamWindow();
+
+  app.ShowTradeWindow();
+  dialogs.Allow(QStringLiteral("Player has been moved!"));
+  QTest::mouseClick(Child<QPushButton>(app.Trade(), "cmdMove"), Qt::LeftButton);
+  app.CloseTradeWindow();
+
+  app.ShowHistory();
+  pelorin::HistoryWindow* history = app.History();
+  auto* changes = Child<desk::ListBox>(history, "lstHistory");
+  if (changes->count() != 5) {
+    Fail(QStringLiteral("the history lists %1 changes").arg(changes->count()));
+  }
+  ClickEntry(changes, changes->EntryText(0));
+  // As the main menu's status line: a fixed name for the world's temporary folder.
+  Child<QLabel>(history, "lblHistoryFolder")
+      ->setText(QStringLiteral("&Changes to /home/user/garvo, newest first:"));
+  camera.Take(history, "history-window");
+  history->hide();
+}
+
 void PicturePelorin(const Camera& camera, RefusingDialogs& dialogs) {
   pelorin::PelorinApp app(dialogs);
   app.Start();
@@ -226,6 +293,9 @@ void PicturePelorin(const Camera& camera, RefusingDialogs& dialogs) {
 
   app.ShowAbout();
   camera.Take(app.About(), "about-box");
+  app.About()->hide();
+
+  PictureHistory(camera, dialogs, app);
   (void)app.Quit();
 }
 
@@ -249,6 +319,11 @@ int TakePictures(const QString& outputFolder) {
 
   QTemporaryDir world;
   if (!world.isValid()) Fail(QStringLiteral("cannot make a temporary folder"));
+  // The history of the changes made for the pictures, never the user's own.
+  QTemporaryDir state;
+  if (!state.isValid()) Fail(QStringLiteral("cannot make a temporary folder"));
+  qputenv("XDG_STATE_HOME", QDir::toNativeSeparators(state.path()).toLocal8Bit());
+  qputenv("LOCALAPPDATA", QDir::toNativeSeparators(state.path()).toLocal8Bit());
   MakeDemoWorld(world.path());
   // The programs work on the database files of the current folder.
   const QString before = QDir::currentPath();
@@ -282,6 +357,7 @@ int main(int argc, char** argv) {
   }
   // The same pictures on every machine: no display, no scaling.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("TZ", "UTC");  // the history's times
   for (const char* variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"}) {
     qunsetenv(variable);
   }

@@ -92,22 +92,24 @@ void ApplyEdits(const PendingEdits& edits, gamedb::PlayerRecord& record) {
 }
 
 EditResult WriteEdits(const gamedb::PlayerRef& player, const PendingEdits& edits,
-                      gamedb::PlatformFiles& platform, const gamedb::LockWait& wait) {
+                      gamedb::PlatformFiles& platform, const gamedb::LockWait& wait,
+                      const gamedb::HistoryRequest* history) {
   gamedb::FolderFiles inFolder(player.folder, platform);
   if (player.folderIdentity) gamedb::CheckSameFolder(inFolder, *player.folderIdentity, player.file);
   gamedb::DbFile file = gamedb::OpenDbFile(player.file, inFolder, gamedb::Access::ReadWrite);
-  gamedb::JournaledAction action({file}, wait);
+  gamedb::JournaledAction action({file}, wait, history);
   EditResult result;
   if (std::optional<gamedb::PlayerRecord> record = gamedb::ReadPlayerAt(file, player.position)) {
     result.outcome = EditOutcome::RecordChanged;
     if (gamedb::SamePlayerAtSameClub(*record, player.record)) {
       ApplyEdits(edits, *record);
       if (gamedb::WritePlayerAt(file, player.position, *record) == gamedb::WriteResult::Written) {
-        result = {EditOutcome::Written, *record};
+        result = {EditOutcome::Written, *record, {}};
       }
     }
   }
   action.Commit();
+  result.history = action.History();
   gamedb::CloseDbFile(file);
   return result;
 }

@@ -71,15 +71,18 @@ enum class EditOutcome {
 struct EditResult {
   EditOutcome outcome = EditOutcome::RecordGone;
   gamedb::PlayerRecord written;  // for Written: the record as written
+  gamedb::HistoryOutcome history;  // for Written: whether the history kept it
 };
 
 // Reads the record at the player's folder, file and position afresh and,
 // while it still holds the player at the club shown, applies the flagged
 // edits and writes it back whole, so that whatever else changed in the
 // record since the lookup survives. `wait` is called while another
-// program's action holds the folder (gamedb::JournaledAction).
+// program's action holds the folder (gamedb::JournaledAction). The history
+// keeps it under `history` when given.
 [[nodiscard]] EditResult WriteEdits(const gamedb::PlayerRef& player, const PendingEdits& edits,
                                     gamedb::PlatformFiles& platform = gamedb::RealPlatformFiles(),
-                                    const gamedb::LockWait& wait = {});
+                                    const gamedb::LockWait& wait = {},
+                                    const gamedb::HistoryRequest* history = nullptr);
 
 }  // namespace pelorin

@@ -24,36 +24,42 @@ enum class KeptRecord { Rewritten, Changed, Elsewhere };
 // holds him at another club, Elsewhere when it holds someone else or
 // nothing; then nothing is written.
 KeptRecord RewriteAtKeptPosition(const gamedb::PlayerRef& chosen, std::string_view toText,
-                                 gamedb::PlatformFiles& platform, const gamedb::LockWait& wait) {
+                                 const gamedb::HistoryRequest& history,
+                                 gamedb::HistoryOutcome& kept, gamedb::PlatformFiles& platform,
+                                 const gamedb::LockWait& wait) {
   if (chosen.file.empty()) return KeptRecord::Elsewhere;
   gamedb::DbFile file = gamedb::OpenDbFile(chosen.file, platform, gamedb::Access::ReadWrite);
-  gamedb::JournaledAction action({file}, wait);
+  gamedb::JournaledAction action({file}, wait, &history);
   std::optional<PlayerRecord> record = gamedb::ReadPlayerAt(file, chosen.position);
-  KeptRecord kept = KeptRecord::Elsewhere;
+  KeptRecord outcome = KeptRecord::Elsewhere;
   if (record && gamedb::SamePlayer(*record, chosen.record)) {
-    kept = KeptRecord::Changed;
+    outcome = KeptRecord::Changed;
     if (gamedb::SamePlayerAtSameClub(*record, chosen.record)) {
       // Every byte but Club goes back as it was just read, not as the roster
       // copy holds it.
       record->Put(gamedb::player_field::Club, toText);
       if (gamedb::WritePlayerAt(file, chosen.position, *record) == gamedb::WriteResult::Written) {
-        kept = KeptRecord::Rewritten;
+        outcome = KeptRecord::Rewritten;
       }
     }
   }
   action.Commit();
+  kept = action.History();
   gamedb::CloseDbFile(file);
-  return kept;
+  return outcome;
 }
 
 // Rewrites the first record of the file that IsSearchMatch accepts and ends
 // the scan there; its position, or none when no record matched.
 std::optional<Position> RewriteFirstMatch(std::string_view fileName, const PlayerRecord& chosen,
                                           std::string_view fromKey, std::size_t n,
-                                          std::string_view toText, gamedb::PlatformFiles& platform,
+                                          std::string_view toText,
+                                          const gamedb::HistoryRequest& history,
+                                          gamedb::HistoryOutcome& kept,
+                                          gamedb::PlatformFiles& platform,
                                           const gamedb::LockWait& wait) {
   gamedb::DbFile file = gamedb::OpenDbFile(fileName, platform, gamedb::Access::ReadWrite);
-  gamedb::JournaledAction action({file}, wait);
+  gamedb::JournaledAction action({file}, wait, &history);
   const gamedb::ScanResult result =
       gamedb::ScanPlayers(file, gamedb::PlayerFirstPosition, [&](PlayerRecord& record, Position) {
         if (!IsSearchMatch(record, chosen, fromKey, n)) return gamedb::ScanStep::Next;
@@ -61,6 +67,7 @@ std::optional<Position> RewriteFirstMatch(std::string_view fileName, const Playe
         return gamedb::ScanStep::WriteStop;
       });
   action.Commit();
+  kept = action.History();
   gamedb::CloseDbFile(file);
   if (result.outcome != gamedb::ScanOutcome::StoppedAt) return std::nullopt;
   return result.position;
@@ -74,11 +81,13 @@ MoveResult MovePlayerToClub(const MoveRequest& request, gamedb::PlatformFiles& p
   if (request.chosen.folderIdentity) {
     gamedb::CheckSameFolder(inFolder, *request.chosen.folderIdentity, request.chosen.file);
   }
-  switch (RewriteAtKeptPosition(request.chosen, request.toText, inFolder, wait)) {
+  gamedb::HistoryOutcome kept;
+  switch (RewriteAtKeptPosition(request.chosen, request.toText, request.history, kept, inFolder,
+                                wait)) {
     case KeptRecord::Rewritten:
-      return {MoveOutcome::Moved, request.chosen.file, request.chosen.position};
+      return {MoveOutcome::Moved, request.chosen.file, request.chosen.position, kept};
     case KeptRecord::Changed:
-      return {MoveOutcome::RecordChanged, {}, {}};
+      return {MoveOutcome::RecordChanged, {}, {}, {}};
     case KeptRecord::Elsewhere:
       break;
   }
@@ -88,10 +97,10 @@ MoveResult MovePlayerToClub(const MoveRequest& request, gamedb::PlatformFiles& p
     if (name.empty()) continue;
     const std::optional<Position> position =
         RewriteFirstMatch(name, request.chosen.record, request.fromKey, request.prefixLength,
-                          request.toText, inFolder, wait);
-    if (position) return {MoveOutcome::Moved, name, *position};
+                          request.toText, request.history, kept, inFolder, wait);
+    if (position) return {MoveOutcome::Moved, name, *position, kept};
   }
-  return {MoveOutcome::NotFound, {}, {}};
+  return {MoveOutcome::NotFound, {}, {}, {}};
 }
 
 }  // namespace pelorin

@@ -31,6 +31,8 @@ struct MoveRequest {
   // The files of the chosen player's folder the search walks, in order; an
   // empty name is skipped.
   gamedb::PlayerFilePair files;
+  // What the history keeps of the move.
+  gamedb::HistoryRequest history;
 };
 
 enum class MoveOutcome {
@@ -46,6 +48,7 @@ struct MoveResult {
   MoveOutcome outcome = MoveOutcome::NotFound;
   std::string file;  // for Moved: the file the rewritten record lies in
   gamedb::Position position{};
+  gamedb::HistoryOutcome history;  // for Moved: whether the history kept it
 };
 
 // The record at the chosen player's kept position is rewritten when it still

@@ -112,6 +112,8 @@ void MainMenuWindow::CreateMenus() {
   viewTeamAction_ = desk::AddAction(file, "mnyFileViewTeam", "View &Team", Qt::Key_F3);
   viewTeamAction_->setEnabled(false);
   findPlayerAction_ = desk::AddAction(file, "mnyFind", "Find Player", Qt::Key_F4);
+  historyAction_ =
+      desk::AddAction(file, "mnyHistory", "&History", QKeySequence(Qt::CTRL | Qt::Key_H));
   file->addSeparator();
   quitAction_ = desk::AddAction(file, "mnyFileQuit", "&Quit");
 
@@ -131,6 +133,7 @@ void MainMenuWindow::ConnectEvents() {
   connect(loadCountriesAction_, &QAction::triggered, this, &MainMenuWindow::LoadCountries);
   connect(viewTeamAction_, &QAction::triggered, this, &MainMenuWindow::ViewTeam);
   connect(findPlayerAction_, &QAction::triggered, this, &MainMenuWindow::FindPlayer);
+  connect(historyAction_, &QAction::triggered, &app_, &PelorinApp::ShowHistory);
   connect(quitAction_, &QAction::triggered, &app_, &PelorinApp::Quit);
   connect(aboutAction_, &QAction::triggered, &app_, &PelorinApp::ShowAbout);
 }
@@ -184,7 +187,7 @@ void MainMenuWindow::LoadCountries() {
         fromCountryList_->AddEntry(name);
         toCountryList_->AddEntry(name);
       }
-      return desk::YieldStillOpen(self) ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+      return desk::YieldInListing(self);
     });
   });
   if (!desk::StillOpen(self)) return;

@@ -67,6 +67,7 @@ class MainMenuWindow : public QMainWindow, public desk::ClosingFlag {
   QAction* loadCountriesAction_;
   QAction* viewTeamAction_;
   QAction* findPlayerAction_;
+  QAction* historyAction_;
   QAction* quitAction_;
   QAction* aboutAction_;
 };

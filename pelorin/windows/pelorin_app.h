@@ -5,12 +5,17 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "app_state.h"
 #include "dialogs.h"
 #include "game_folder.h"
 #include "gamedb.h"
+#include "history_box.h"
 
 namespace pelorin {
 
@@ -19,6 +24,7 @@ class MainMenuWindow;
 class AboutBox;
 class TradeWindow;
 class TeamWindow;
+class HistoryWindow;
 
 class PelorinApp : public QObject {
   Q_OBJECT
@@ -44,6 +50,7 @@ class PelorinApp : public QObject {
   [[nodiscard]] AboutBox* About() const;
   [[nodiscard]] TradeWindow* Trade() const;  // null when not open (or closing)
   [[nodiscard]] TeamWindow* Team() const;    // null when not open (or closing)
+  [[nodiscard]] HistoryWindow* History() const;  // null until first shown
 
   // The splash was clicked: it goes, the main menu shows.
   void SplashClicked();
@@ -67,6 +74,26 @@ class PelorinApp : public QObject {
   // change made by someone else.
   void PlayerWritten(const gamedb::PlayerRef& written);
 
+  // The history. The request a change of Pelorin goes with, now, and the
+  // place of a folder's history.
+  [[nodiscard]] gamedb::HistoryRequest ChangeRequest(const QString& words) const;
+  [[nodiscard]] gamedb::HistoryPlace HistoryPlace(const std::string& folder) const;
+  [[nodiscard]] desk::HistoryTeller& HistoryTeller() { return historyTeller_; }
+  // A change landed in the folder: kept for this session's Ctrl+Z when the
+  // history kept it; what the history could not do is told.
+  void ChangeMade(QWidget* window, const std::string& folder, const gamedb::HistoryOutcome& kept);
+  // Ctrl+Z in the trade and team windows: names this session's latest change
+  // not yet undone and, when the user says yes, undoes it.
+  void UndoLastChange(QWidget* window);
+  // Undoes one change of the folder's history and tells how it went; true
+  // when it was undone. The windows' rosters follow.
+  bool Undo(QWidget* window, const std::string& folder, const gamedb::HistoryEntry& entry);
+  // The main menu's History: the window on the current folder's changes.
+  void ShowHistory();
+  // The clock of the history's times, seconds since 1970 UTC; the pictures
+  // set a fixed one.
+  void SetClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
+
   // Quit: every window goes at once and the event loop ends. An operation
   // paused in a yield stops when it sees its window's IsClosing, which Quit
   // sets on every window that runs one. An edit pending in the team window
@@ -88,6 +115,10 @@ class PelorinApp : public QObject {
   void WatchCloseControl(QWidget* window);
   void Discard(QWidget* window);
   void KeepAWindowReachable();
+  void TellChangedSince(QWidget* window, const std::string& folder,
+                        const gamedb::UndoResult& refused);
+  // The records of the player files an undo wrote, as the windows list them.
+  void FollowUndone(const std::string& folder, const gamedb::HistoryEntry& entry);
 
   desk::Dialogs& dialogs_;
   AppState state_;
@@ -96,11 +127,22 @@ class PelorinApp : public QObject {
   QPointer<AboutBox> about_;
   QPointer<TradeWindow> trade_;
   QPointer<TeamWindow> team_;
+  QPointer<HistoryWindow> history_;
   // Closed windows waiting for their deleteLater; deleted with the app if
   // the event loop never came back for them.
   std::vector<QPointer<QWidget>> discarded_;
   StartFolder startedIn_ = StartFolder::AsStarted;
   bool quitting_ = false;
+
+  // This session's changes the history kept, oldest first; an undone one
+  // leaves.
+  struct SessionChange {
+    std::string folder;
+    std::uint64_t number = 0;
+  };
+  std::vector<SessionChange> sessionChanges_;
+  desk::HistoryTeller historyTeller_;
+  std::function<std::int64_t()> clock_;
 };
 
 }  // namespace pelorin

@@ -2,6 +2,10 @@
 #include "pictures.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
 #include <QAccessibleWidget>
 #include <QPainter>
 #include <QPen>
@@ -9,6 +13,7 @@
 #include <algorithm>
 
 #include "controls.h"
+#include "dialogs.h"
 
 // The icon's resource lives in a static library: it is registered by hand,
 // from outside any namespace.
@@ -97,6 +102,40 @@ void PitchPicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   DrawPitch(painter, size());
 }
+
+namespace {
+
+// Lives until the window's first paint, or until the window goes unpainted;
+// either way the icon is given when it goes.
+class IconAfterFirstPaint : public QObject {
+ public:
+  explicit IconAfterFirstPaint(QWidget* window) : QObject(window) {
+    window->installEventFilter(this);
+  }
+  ~IconAfterFirstPaint() override {
+    // Queued: the paint, and the flush to the screen after it, come first.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+          QApplication::setWindowIcon(PelorinIcon());
+          desk::LookUpBoxIconsNow();
+        },
+        Qt::QueuedConnection);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      deleteLater();
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void SetWindowIconAfterFirstPaint(QWidget* window) { new IconAfterFirstPaint(window); }
 
 QIcon PelorinIcon() {
   InitIconResource();

@@ -29,4 +29,11 @@ class PitchPicture : public QWidget {
 // pixels.
 [[nodiscard]] QIcon PelorinIcon();
 
+// Makes PelorinIcon the icon of every window of the program once `window`
+// has been painted for the first time, and looks up the boxes' icons then
+// (desk::LookUpBoxIconsNow): decoding the icon's six sizes (and, under X11,
+// sending them to the window manager) no longer delays the first window, nor
+// the icon theme's search the first box.
+void SetWindowIconAfterFirstPaint(QWidget* window);
+
 }  // namespace pelorin

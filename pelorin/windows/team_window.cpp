@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "app_state.h"
+#include "change_words.h"
 #include "desk.h"
 #include "dialogs.h"
 #include "listed_roster.h"
@@ -260,6 +261,8 @@ void TeamWindow::CreateMenus() {
   QMenu* file = desk::AddMenu(menuBar(), "mnyfrmTreFile", "&File");
   confirmEditAction_ = desk::AddAction(file, "mnyConfirm", "Confirm Edit", Qt::Key_F1);
   confirmEditAction_->setEnabled(false);
+  undoAction_ = desk::AddAction(file, "mnyfrmTreUndo", "U&ndo Last Change",
+                                QKeySequence(Qt::CTRL | Qt::Key_Z));
   file->addSeparator();
   backToTradeAction_ = desk::AddAction(file, "mnyFileBackToTrade", "&Back to Trade Menu");
   backToMainMenuAction_ = desk::AddAction(file, "mnyFileBackToMain", "Back to &Main Menu");
@@ -273,6 +276,7 @@ void TeamWindow::ConnectEvents() {
   teamBox_->installEventFilter(this);
   teamBox_->lineEdit()->installEventFilter(this);
   connect(playerOrTeamButton_, &QPushButton::clicked, this, &TeamWindow::PlayerOrTeam);
+  connect(undoAction_, &QAction::triggered, this, [this] { app_.UndoLastChange(this); });
   connect(rosterList_, &desk::ListBox::chosen, this, &TeamWindow::LookUpPlayer);
 
   connect(firstNameLabel_, &desk::Label::doubleClicked, this,
@@ -327,7 +331,7 @@ void TeamWindow::ListTeams() {
         teamBox_->addItem(desk::FromCp1252(TeamListEntry(team->record, prefixLength)),
                           team->position.value);
       }
-      return desk::YieldStillOpen(self) ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+      return desk::YieldInListing(self);
     });
   });
   if (!desk::StillOpen(self)) return;
@@ -598,8 +602,10 @@ void TeamWindow::ConfirmEdit() {
   // window answers: what it writes is what Confirm Edit was given.
   const gamedb::PlayerRef player = *currentPlayer_;
   const PendingEdits edits = pendingEdits_;
+  const gamedb::HistoryRequest history = app_.ChangeRequest(EditWords(player.record, edits));
   const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
-    result = WriteEdits(player, edits, gamedb::RealPlatformFiles(), desk::WaitAnswering(self));
+    result = WriteEdits(player, edits, gamedb::RealPlatformFiles(), desk::WaitAnswering(self),
+                        &history);
   });
   if (!desk::StillOpen(self)) return;
   if (result.outcome == EditOutcome::Written) {
@@ -623,6 +629,10 @@ void TeamWindow::ConfirmEdit() {
   ShowPendingEdit();
   ShowWriting(false);
   if (!read) return;
+  if (result.outcome == EditOutcome::Written) {
+    app_.ChangeMade(this, currentPlayer_->folder, result.history);
+    return;
+  }
   if (result.outcome == EditOutcome::RecordChanged) {
     app_.Dialogs().Tell(this, RecordChangedText(QStringLiteral("Nothing was written.")),
                         QStringLiteral("Edit not saved"), desk::MessageIcon::Warning);

@@ -51,6 +51,9 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   // The folder the team list was read from: every read and write of the
   // window goes there.
   [[nodiscard]] const std::string& Folder() const { return folder_; }
+  // The roster entries read from the written record's place, and their
+  // lines, show it as written (a Confirm Edit, or an undo).
+  void FollowWrittenPlayer(const gamedb::PlayerRef& written);
 
   // Before the pending edit would be lost (another player or team chosen,
   // the window closed, the program quit): asks Save, Discard or Cancel.
@@ -94,9 +97,6 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   // The roster line of the player the frame shows chosen again, after a
   // Cancel kept him.
   void ChooseCurrentPlayerLine();
-  // The roster entries read from the written record's place, and their
-  // lines, show it as written.
-  void FollowWrittenPlayer(const gamedb::PlayerRef& written);
   // The controls that ConfirmEdit disables while it writes.
   void ShowWriting(bool writing);
   void RefuseCharacters();
@@ -148,6 +148,7 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
   desk::Label* secondCommentLabel_ = nullptr;
 
   QAction* confirmEditAction_ = nullptr;
+  QAction* undoAction_ = nullptr;
   QAction* backToTradeAction_ = nullptr;
   QAction* backToMainMenuAction_ = nullptr;
   QAction* aboutAction_ = nullptr;

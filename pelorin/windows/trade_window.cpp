@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app_state.h"
+#include "change_words.h"
 #include "desk.h"
 #include "listed_roster.h"
 #include "dialogs.h"
@@ -124,6 +125,8 @@ void TradeWindow::CreateMenus() {
   saveRostersAction_ =
       desk::AddAction(file, "mnyfrmTvaFileSave", "&Save Current Rosters", Qt::Key_F2);
   saveRostersAction_->setEnabled(false);
+  undoAction_ = desk::AddAction(file, "mnyfrmTvaUndo", "U&ndo Last Change",
+                                QKeySequence(Qt::CTRL | Qt::Key_Z));
   file->addSeparator();
   backToMainMenuAction_ = desk::AddAction(file, "mnyfrm2FileBack", "&Back To Main Menu");
 
@@ -152,6 +155,7 @@ void TradeWindow::ConnectEvents() {
     connect(sentence, &desk::Label::textChangedTo, this, &TradeWindow::ApplyConfirmRule);
   }
   connect(confirmButton_, &QPushButton::clicked, this, &TradeWindow::MovePlayer);
+  connect(undoAction_, &QAction::triggered, this, [this] { app_.UndoLastChange(this); });
   connect(updatePageAction_, &QAction::triggered, this, &TradeWindow::UpdatePage);
   connect(backToMainMenuAction_, &QAction::triggered, this, &TradeWindow::BackToMainMenu);
   connect(viewTeamsAction_, &QAction::triggered, this, &TradeWindow::ViewTeams);
@@ -185,7 +189,7 @@ void TradeWindow::Load() {
             toClubList_->AddEntry(
                 desk::Shown(gamedb::TeamDisplayName(toClub->record, prefixLength, false)));
           }
-          return desk::YieldStillOpen(self) ? gamedb::ListStep::GoOn : gamedb::ListStep::Stop;
+          return desk::YieldInListing(self);
         });
   });
   if (!desk::StillOpen(self)) return;
@@ -263,6 +267,8 @@ void TradeWindow::MovePlayer() {
   request.toText = gamedb::TrimSpaces(desk::FileText(toClubLabel_->text()));
   request.prefixLength = PrefixLengthOf(state);
   request.files = {HeldFileName(state.firstPlayerFile), HeldFileName(state.secondPlayerFile)};
+  request.history = app_.ChangeRequest(
+      MoveWords(request.chosen.record, fromClubLabel_->text(), toClubLabel_->text()));
 
   const QPointer<TradeWindow> self(this);
   workingLabel_->show();
@@ -289,6 +295,8 @@ void TradeWindow::MovePlayer() {
     }
     return;
   }
+  app_.ChangeMade(this, folder_, moved.history);
+  if (!desk::StillOpen(self)) return;
   if (moved.file == request.files.second && !desk::YieldStillOpen(self)) return;
 
   workingLabel_->hide();
@@ -352,12 +360,13 @@ void TradeWindow::ListPlayers(const gamedb::PlayerFilePair& files, std::string_v
   const bool read = RunTellingRefusedFile(this, app_.Dialogs(), [&] {
     (void)gamedb::ListClubPlayers(files, key, n, inFolder, [&](const gamedb::PlayerRef* player) {
       if (!player) return gamedb::ListStep::GoOn;
-      if (!desk::YieldStillOpen(self)) return gamedb::ListStep::Stop;
+      const gamedb::ListStep step = desk::YieldInListing(self);
+      if (step == gamedb::ListStep::Stop) return step;
       if (wording == Wording::LastNameFirst) {
         lastNameLabel_->SetTextAndNotify(desk::Shown(player->record.LastName()));
       }
       AddPlayer(*player);
-      return gamedb::ListStep::GoOn;
+      return step;
     });
   });
   // A refused file lists nobody.

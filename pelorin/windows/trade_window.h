@@ -100,6 +100,7 @@ class TradeWindow : public QMainWindow, public desk::ClosingFlag {
 
   QAction* updatePageAction_ = nullptr;
   QAction* saveRostersAction_ = nullptr;
+  QAction* undoAction_ = nullptr;
   QAction* backToMainMenuAction_ = nullptr;
   QAction* moveModeAction_ = nullptr;
   QAction* viewTeamsAction_ = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -101,6 +102,11 @@ class SpyFiles final : public gamedb::PlatformFiles {
     calls.push_back("flush");
     if (failing == "flush") return {-1, failError};
     return real_.Flush(handle);
+  }
+  gamedb::CallResult FlushData(int handle) override {
+    calls.push_back("flush data");
+    if (failing == "flush") return {-1, failError};
+    return real_.FlushData(handle);
   }
   gamedb::CallResult Close(int handle) override {
     calls.push_back("close");
@@ -500,8 +506,64 @@ TEST(RecordAtTest, AnEmptyFileHasNoRangeInside) {
   EXPECT_EQ(fs::file_size("tmdata.db1"), 0u);
 }
 
+// A scan reads its records a block at a time and hands them out exactly as
+// reading each at its position would, over many blocks, from any start, a
+// tail after the last whole record or not, whatever the visitor answers.
+TEST(ScanRecordsTest, ReadsInBlocksAndHandsOutEachRecordAsItsOwnReadWould) {
+  constexpr std::size_t kRecords = 1000;  // 193 kB: four blocks of 64 kB
+  constexpr std::size_t kPerBlock = gamedb::RecordBlock::TargetBytes / PlayerSize;
+  struct Case {
+    std::size_t tail;
+    std::int32_t startIndex;
+    int afreshEvery;  // 0: never
+  };
+  const Case cases[] = {
+      {0, 0, 0},
+      {100, 0, 7},
+      {PlayerSize - 1, static_cast<std::int32_t>(kPerBlock) - 1, 0},
+      {30, static_cast<std::int32_t>(kPerBlock), 1},
+      {0, static_cast<std::int32_t>(kRecords) - 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "tail " << c.tail << ", start " << c.startIndex
+                                    << ", afresh every " << c.afreshEvery);
+    fixtures::TempFolder folder;
+    fixtures::WritePlayerFile("pldata1.db1", PatternRecords(kRecords), c.tail);
+    SpyFiles spy;
+    gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1", spy);
+    int visits = 0;
+    std::int32_t expected = c.startIndex;
+    const gamedb::ScanResult result = gamedb::ScanRecords(
+        file, PlayerPos(c.startIndex), PlayerSize, [&](std::span<std::uint8_t> record, Position p) {
+          EXPECT_EQ(p.value, PlayerPos(expected).value);
+          EXPECT_TRUE(std::equal(record.begin(), record.end(),
+                                 PatternRecord(static_cast<std::size_t>(expected)).bytes.begin()));
+          ++expected;
+          ++visits;
+          return c.afreshEvery != 0 && visits % c.afreshEvery == 0 ? ScanStep::NextAfresh
+                                                                     : ScanStep::Next;
+        });
+    gamedb::CloseDbFile(file);
+    EXPECT_EQ(result.outcome, ScanOutcome::ReachedEnd);
+    EXPECT_EQ(expected, static_cast<std::int32_t>(kRecords));
+    // One read per block, or per record when every visit asks afresh; never
+    // into the tail.
+    const std::size_t records = kRecords - static_cast<std::size_t>(c.startIndex);
+    EXPECT_EQ(spy.reads.size(),
+              c.afreshEvery == 0 ? (records + kPerBlock - 1) / kPerBlock
+                                 : (records + static_cast<std::size_t>(c.afreshEvery) - 1) /
+                                       static_cast<std::size_t>(c.afreshEvery));
+    for (const SpyFiles::Range& r : spy.reads) {
+      EXPECT_LE(r.offset + static_cast<std::int64_t>(r.n),
+                static_cast<std::int64_t>(PlayerHeader + kRecords * PlayerSize));
+    }
+  }
+}
+
 // A scan paused in its visitor, while a whole second scan and a write run on
-// the same file through another open, goes on as if nothing had happened.
+// the same file through another open, goes on as if nothing had happened;
+// the visitor that let them run says so (NextAfresh), and the scan reads on
+// from the file as it now is.
 TEST(ScanRecordsTest, AnOperationStartedInsideAVisitorCannotDisturbThePausedScan) {
   fixtures::TempFolder folder;
   fixtures::WritePlayerFile("pldata1.db1", PatternRecords(4), 30);
@@ -537,6 +599,7 @@ TEST(ScanRecordsTest, AnOperationStartedInsideAVisitorCannotDisturbThePausedScan
         if (visited.size() == 3) {
           EXPECT_EQ(record[10], 0x77);
         }
+        if (visited.size() == 2) return ScanStep::NextAfresh;
         return visited.size() == 3 ? ScanStep::WriteNext : ScanStep::Next;
       });
   gamedb::CloseDbFile(outer);
@@ -628,8 +691,30 @@ TEST(CloseDbFileTest, FlushesEveryWriteThenClosesOnce) {
   }
   EXPECT_EQ(spy.Count("close"), 1) << "the destructor closed again";
   ASSERT_GE(spy.calls.size(), 2u);
-  EXPECT_EQ(spy.calls[spy.calls.size() - 2], "flush");
+  // Its length unchanged, its data alone (fdatasync).
+  EXPECT_EQ(spy.calls[spy.calls.size() - 2], "flush data");
   EXPECT_EQ(spy.calls.back(), "close");
+}
+
+// A journaled write: the journal, grown from nothing, is flushed with its
+// length (fsync), before the game file's write, whose data alone is flushed.
+TEST(CloseDbFileTest, AJournalIsFlushedWithItsLengthAndAGameFileWithItsDataAlone) {
+  fixtures::TempFolder folder;
+  fixtures::WritePlayerFile("pldata1.db1", PatternRecords(2));
+  SpyFiles spy;
+  gamedb::DbFile file = gamedb::OpenDbFile("pldata1.db1", spy, gamedb::Access::ReadWrite);
+  {
+    gamedb::JournaledAction action({std::ref(file)});
+    EXPECT_EQ(gamedb::WriteRecordAt(file, PlayerPos(1), PatternRecord(5).bytes),
+              WriteResult::Written);
+    action.Commit();
+  }
+  gamedb::CloseDbFile(file);
+  EXPECT_EQ(fixtures::PlayerAt(ReadBytes("pldata1.db1"), 1), PatternRecord(5));
+  std::vector<std::string> flushes;
+  std::copy_if(spy.calls.begin(), spy.calls.end(), std::back_inserter(flushes),
+               [](const std::string& call) { return call.starts_with("flush"); });
+  EXPECT_EQ(flushes, (std::vector<std::string>{"flush", "flush data"}));
 }
 
 TEST(CloseDbFileTest, TheDestructorClosesAFileLeftOpen) {

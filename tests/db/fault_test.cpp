@@ -408,13 +408,13 @@ TEST(FaultyFiles, CountsOnlyTheWatchedFileAndKind) {
   FaultyFiles all;
   (void)gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, "", 0, all);
   // The folder's identity once; then per file: the kind of its name, open,
-  // size, one read per record and one past the last whole record is not made
-  // (the bounds check stops first), close.
-  EXPECT_EQ(all.Counted(), 1u + (4u + 7u) + (4u + 4u));
+  // size, one read for its records (a few, in one block; none past the last
+  // whole record), close.
+  EXPECT_EQ(all.Counted(), 1u + (4u + 1u) + (4u + 1u));
 
   FaultyFiles reads(FaultPlan().OnFile(gamedb::PlayerFile2).OnCall(PlatformCall::ReadAt));
   (void)gamedb::ListClubPlayers({gamedb::PlayerFile1, gamedb::PlayerFile2}, "", 0, reads);
-  EXPECT_EQ(reads.Counted(), 4u);
+  EXPECT_EQ(reads.Counted(), 1u);
 }
 
 }  // namespace

@@ -469,13 +469,19 @@ TEST(ShortenedWhileOpen, AWriteIsRefusedAndAScanReportsIt) {
       EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::Shortened);
     }
     EXPECT_EQ(fs::file_size(gamedb::PlayerFile1), cut);
+    int visited = 0;
     try {
       (void)gamedb::ScanPlayers(file, gamedb::PlayerFirstPosition,
-                                [](gamedb::PlayerRecord&, Position) { return gamedb::ScanStep::Next; });
+                                [&](gamedb::PlayerRecord&, Position) {
+                                  ++visited;
+                                  return gamedb::ScanStep::Next;
+                                });
       ADD_FAILURE() << "the scan ended as if whole";
     } catch (const gamedb::DbError& e) {
       EXPECT_EQ(e.Kind(), gamedb::DbErrorKind::Shortened);
     }
+    // The record the file still holds, then the refusal at the next one.
+    EXPECT_EQ(visited, 1);
   }
   EXPECT_EQ(fs::file_size(gamedb::PlayerFile1), cut);
 }

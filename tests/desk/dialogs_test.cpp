@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QProxyStyle>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -241,3 +243,31 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+// The style that keeps the boxes' icons stands in front of the style it
+// replaces: that one behind it, every other answer the same, and each box icon looked up
+// once (the same icon, by its cache key, at every ask).
+TEST(LookUpBoxIconsOnce, KeepsTheStyleAndGivesEachBoxIconOnce) {
+  const QString styleName = QApplication::style()->name();
+  const QIcon arrow = QApplication::style()->standardIcon(QStyle::SP_ArrowBack);
+  desk::LookUpBoxIconsOnce();
+  desk::LookUpBoxIconsNow();
+  QStyle* style = QApplication::style();
+  auto* proxy = qobject_cast<QProxyStyle*>(style);
+  ASSERT_NE(proxy, nullptr);
+  EXPECT_EQ(proxy->baseStyle()->name(), styleName);
+  for (const QStyle::StandardPixmap icon :
+       {QStyle::SP_DialogOkButton, QStyle::SP_DialogYesButton, QStyle::SP_MessageBoxWarning}) {
+    EXPECT_EQ(style->standardIcon(icon).cacheKey(), style->standardIcon(icon).cacheKey());
+  }
+  EXPECT_EQ(style->standardIcon(QStyle::SP_ArrowBack).pixmap(16).toImage(),
+            arrow.pixmap(16).toImage());
+
+  // The boxes still show and answer.
+  WhenModal<QMessageBox>([](QMessageBox& box) {
+    QTest::keyClick(&box, Qt::Key_Return);
+  });
+  desk::RealDialogs dialogs;
+  dialogs.Tell(nullptr, QStringLiteral("Done"), QStringLiteral("Title"),
+               desk::MessageIcon::Information);
+}

@@ -4,10 +4,12 @@
 // event dispatcher. Every yield takes what waits and repaints, so that an
 // event a test posts is taken at the very next yield whatever the machine's
 // speed (tests/desk/yield_test.cpp checks the desktop's pacing). The user's
-// settings are kept in a temporary folder, never the real user's.
+// settings, and the history of every change a test makes and of the programs
+// it starts, are kept in temporary folders, never the real user's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -16,6 +18,10 @@
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                   : qgetenv("QT_QPA_PLATFORM"));
+  const QTemporaryDir state;
+  const QByteArray stateFolder = QDir::toNativeSeparators(state.path()).toLocal8Bit();
+  qputenv("XDG_STATE_HOME", stateFolder);
+  qputenv("LOCALAPPDATA", stateFolder);
   desk::UseQtEventDispatcher();
   QApplication app(argc, argv);
   const QTemporaryDir settings;

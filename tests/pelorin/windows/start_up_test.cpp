@@ -161,6 +161,9 @@ TEST(StartUp, TheWindowIconIsTheInstalledIcon) {
   fixtures::ScriptedDialogs dialogs;
   pelorin::PelorinApp app(dialogs);
   app.Start();
+  // Given once the splash is on the screen.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(app.Splash()));
+  QCoreApplication::processEvents();
   const QIcon icon = app.Splash()->windowIcon();
   for (const int side : {16, 32, 48, 64, 128, 256}) {
     SCOPED_TRACE(side);
@@ -232,6 +235,7 @@ TEST_F(MainMenuStart, ControlsAreInTheirStartState) {
            Expected{"mnyLoadCountries", "Load &Countries", Qt::Key_F2, true},
            Expected{"mnyFileViewTeam", "View &Team", Qt::Key_F3, false},
            Expected{"mnyFind", "Find Player", Qt::Key_F4, true},
+           Expected{"mnyHistory", "&History", QKeySequence(Qt::CTRL | Qt::Key_H), true},
            Expected{"mnyFileQuit", "&Quit", {}, true},
            Expected{"mnyOtherAbout", "&About", {}, true},
        }) {
@@ -242,14 +246,14 @@ TEST_F(MainMenuStart, ControlsAreInTheirStartState) {
     EXPECT_EQ(action->shortcut(), item.shortcut);
     EXPECT_EQ(action->isEnabled(), item.enabled);
   }
-  // The File menu: Set Path and Choose Game Folder side by side, the three
+  // The File menu: Set Path and Choose Game Folder side by side, the four
   // other items, a separator, Quit.
   const QList<QAction*> file = Child<QMenu>(Menu(), "mnyFile")->actions();
-  ASSERT_EQ(file.size(), 7);
+  ASSERT_EQ(file.size(), 8);
   EXPECT_EQ(file[0], Item("mnyFileSetPath"));
   EXPECT_EQ(file[1], Item("mnyFileChooseFolder"));
-  EXPECT_TRUE(file[5]->isSeparator());
-  EXPECT_EQ(file[6], Item("mnyFileQuit"));
+  EXPECT_TRUE(file[6]->isSeparator());
+  EXPECT_EQ(file[7], Item("mnyFileQuit"));
 }
 
 TEST_F(MainMenuStart, AboutBoxIsNotModalAndOkHidesItUntilAskedAgain) {

@@ -206,6 +206,8 @@ TEST_F(TeamWindowTest, TheWindowCarriesItsCaptionsNamesAndMenus) {
   EXPECT_EQ(Child<QGroupBox>(window, "framePlayerInfo")->title(), "Player Information");
   EXPECT_EQ(Action("mnyConfirm")->text(), "Confirm Edit");
   EXPECT_EQ(Action("mnyConfirm")->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_EQ(Action("mnyfrmTreUndo")->text(), "U&ndo Last Change");
+  EXPECT_EQ(Action("mnyfrmTreUndo")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
   EXPECT_EQ(Action("mnyFileBackToTrade")->text(), "&Back to Trade Menu");
   EXPECT_EQ(Action("mnyFileBackToMain")->text(), "Back to &Main Menu");
   EXPECT_EQ(Action("mnyfrmTreAbout")->text(), "&About");
@@ -481,6 +483,31 @@ class PaintSpy : public QObject {
 
 // Confirm Edit does not yield, yet its marker shows while the record is
 // written.
+TEST_F(TeamWindowTest, CtrlZNamesTheEditJustMadeAndPutsBackEveryByte) {
+  const Bytes before = File("pldata1.db1");
+  OpenTeamWindow();
+  ClickTeam("Brannvik");
+  ClickPlayer("Ekbom, Ola");
+  dialogs.AnswerText(QString::fromUtf8("Bjørkman"));
+  QTest::mouseDClick(Child<QLabel>(window, "lblLastName"), Qt::LeftButton);
+  Type(Box("txtCaps"), "25");
+  ConfirmByKey();
+  ASSERT_NE(File("pldata1.db1"), before);
+  dialogs.ClearCalls();
+
+  dialogs.AnswerButton(desk::Answer::Yes);
+  ActivateWindow();
+  QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(dialogs.Calls().size(), 2u);
+  EXPECT_EQ(dialogs.Calls()[0].text,
+            QString::fromUtf8("Undo this change?\r\rEdited Ekbom: last name Ekbom → Bjørkman, "
+                              "caps 40 → 25"));
+  EXPECT_EQ(dialogs.Calls()[1].title, "Change Undone");
+  EXPECT_EQ(File("pldata1.db1"), before);
+  // The roster names him as the file now does.
+  EXPECT_EQ(Roster()->EntryText(Roster()->ChosenRow()), "Ekbom, Ola");
+}
+
 TEST_F(TeamWindowTest, ConfirmEditPaintsWorkingBeforeTheWrite) {
   const Bytes before = File("pldata1.db1");
   OpenTeamWindow();

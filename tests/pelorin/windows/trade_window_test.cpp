@@ -172,6 +172,8 @@ TEST_F(TradeWindowTest, OpensWithItsControlsMenusAndColumns) {
        true},
       {"mnyfrmTvaFile", "&File", "mnyfrmTvaFileSave", "&Save Current Rosters",
        QKeySequence(Qt::Key_F2), false},
+      {"mnyfrmTvaFile", "&File", "mnyfrmTvaUndo", "U&ndo Last Change",
+       QKeySequence(Qt::CTRL | Qt::Key_Z), true},
       {"mnyfrmTvaFile", "&File", "mnyfrm2FileBack", "&Back To Main Menu", {}, true},
       {"mnyfrmTvaMode", "&Mode", "mnyMovePlayers", "M&ove", {}, true},
       {"mnyfrmTvaMode", "&Mode", "mnyModeView", "&View Teams", {}, true},
@@ -189,7 +191,7 @@ TEST_F(TradeWindowTest, OpensWithItsControlsMenusAndColumns) {
     EXPECT_EQ(action->shortcut(), item.shortcut) << item.name;
     EXPECT_EQ(action->isEnabled(), item.enabled) << item.name;
   }
-  EXPECT_TRUE(Child<QMenu>(window, "mnyfrmTvaFile")->actions().at(2)->isSeparator());
+  EXPECT_TRUE(Child<QMenu>(window, "mnyfrmTvaFile")->actions().at(3)->isSeparator());
 
   // M&ove shows a check mark that choosing it does not take away.
   QAction* moveMode = Action("mnyMovePlayers");
@@ -994,6 +996,37 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"move_back", Operation::Move, Leave::Back},
                       LeaveCase{"move_close", Operation::Move, Leave::CloseControl}),
     [](const ::testing::TestParamInfo<LeaveCase>& param) { return param.param.name; });
+
+// Another operation that writes during a roster load's yield (an edit from
+// the team window, say) writes a record the load has not reached yet: the
+// roster lists it as it now is.
+TEST_F(TradeWindowTest, ARecordWrittenDuringARosterLoadsYieldIsListedAsWritten) {
+  WriteTeams({Team("Bury FC", "Bury", "England")});
+  std::vector<PlayerRecord> squad;
+  for (int i = 0; i < 6; ++i) squad.push_back(Player("First", "Last" + std::to_string(i), "Bury"));
+  WritePlayers(squad, {});
+  Open("England", "England");
+  bool written = false;
+  QObject::connect(Players()->model(), &QAbstractItemModel::rowsInserted, window, [&] {
+    if (Players()->count() != 2 || written) return;
+    written = true;
+    QTimer::singleShot(0, [] {
+      gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1, gamedb::RealPlatformFiles(),
+                                               gamedb::Access::ReadWrite);
+      ASSERT_EQ(gamedb::WritePlayerAt(file,
+                                      gamedb::RecordPosition(gamedb::PlayerFirstPosition,
+                                                             gamedb::PlayerRecordSize, 4),
+                                      Player("First", "Renamed", "Bury")),
+                gamedb::WriteResult::Written);
+      gamedb::CloseDbFile(file);
+    });
+  });
+  LoadRoster("Bury");
+
+  ASSERT_TRUE(written);
+  ASSERT_EQ(window->Roster().size(), 6u);
+  EXPECT_EQ(gamedb::VisibleText(window->Roster()[4].record.LastName()), "Renamed");
+}
 
 TEST_F(TradeWindowTest, ViewTeamsDuringARosterLoadLetsItFinishHidden) {
   WriteTeams({Team("Bury FC", "Bury", "England")});
