@@ -481,8 +481,7 @@ class PaintSpy : public QObject {
   std::function<void()> atPaint_;
 };
 
-// Confirm Edit does not yield, yet its marker shows while the record is
-// written.
+// Ctrl+Z names the session's last change in a box, then undoes it.
 TEST_F(TeamWindowTest, CtrlZNamesTheEditJustMadeAndPutsBackEveryByte) {
   const Bytes before = File("pldata1.db1");
   OpenTeamWindow();
@@ -508,6 +507,8 @@ TEST_F(TeamWindowTest, CtrlZNamesTheEditJustMadeAndPutsBackEveryByte) {
   EXPECT_EQ(Roster()->EntryText(Roster()->ChosenRow()), "Ekbom, Ola");
 }
 
+// Confirm Edit does not yield, yet its marker shows while the record is
+// written.
 TEST_F(TeamWindowTest, ConfirmEditPaintsWorkingBeforeTheWrite) {
   const Bytes before = File("pldata1.db1");
   OpenTeamWindow();
