@@ -27,6 +27,14 @@ constexpr auto kTeamHeader = static_cast<off_t>(ByteOffset(TeamFirstPosition));
 
 void EnterWorld(int scale) { fs::current_path(bench::DemoWorld(scale)); }
 
+// The whole of an open file, in one read.
+void ReadWholeFile(int fd, std::vector<char>& buffer) {
+  struct stat status {};
+  ::fstat(fd, &status);
+  buffer.resize(static_cast<std::size_t>(status.st_size));
+  benchmark::DoNotOptimize(::pread(fd, buffer.data(), buffer.size(), 0));
+}
+
 // Baseline: each file in one read.
 void WholeFileRead(benchmark::State& state, std::vector<const char*> names, int scale) {
   EnterWorld(scale);
@@ -34,10 +42,7 @@ void WholeFileRead(benchmark::State& state, std::vector<const char*> names, int 
   for (auto _ : state) {
     for (const char* name : names) {
       const int fd = ::open(name, O_RDONLY);
-      struct stat status {};
-      ::fstat(fd, &status);
-      buffer.resize(static_cast<std::size_t>(status.st_size));
-      benchmark::DoNotOptimize(::pread(fd, buffer.data(), buffer.size(), 0));
+      ReadWholeFile(fd, buffer);
       ::close(fd);
     }
   }
@@ -74,6 +79,47 @@ void PerRecordReadWrite(benchmark::State& state, int scale) {
       benchmark::DoNotOptimize(::pwrite(fd, record.data(), record.size(), offset));
     }
     ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// Baseline of a pass over a whole file: one read of it, one write of it all
+// back, then fdatasync. On the writable copy.
+void WholeFileReadWrite(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorldCopy(scale));
+  std::vector<char> buffer;
+  for (auto _ : state) {
+    const int fd = ::open(PlayerFile1, O_RDWR);
+    ReadWholeFile(fd, buffer);
+    benchmark::DoNotOptimize(::pwrite(fd, buffer.data(), buffer.size(), 0));
+    ::fdatasync(fd);
+    ::close(fd);
+  }
+}
+
+// The least a journaled pass over a whole file can cost: the read, a new
+// journal of twice the file (its old and new bytes) written and flushed with
+// its folder, the file written back and flushed, the journal removed and the
+// folder flushed again. On the writable copy.
+void JournaledFloor(benchmark::State& state, int scale) {
+  fs::current_path(bench::DemoWorldCopy(scale));
+  std::vector<char> buffer;
+  for (auto _ : state) {
+    const int fd = ::open(PlayerFile1, O_RDWR);
+    ReadWholeFile(fd, buffer);
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY);
+    const int journal = ::open("bench-journal", O_RDWR | O_CREAT | O_EXCL, 0600);
+    benchmark::DoNotOptimize(::pwrite(journal, buffer.data(), buffer.size(), 0));
+    benchmark::DoNotOptimize(
+        ::pwrite(journal, buffer.data(), buffer.size(), static_cast<off_t>(buffer.size())));
+    ::fsync(journal);
+    ::fsync(folder);
+    benchmark::DoNotOptimize(::pwrite(fd, buffer.data(), buffer.size(), 0));
+    ::fdatasync(fd);
+    ::unlink("bench-journal");
+    ::close(journal);
+    ::fsync(folder);
+    ::close(folder);
     ::close(fd);
   }
 }
@@ -175,6 +221,8 @@ const bool registered = [] {
     PerRecordRead(s, {PlayerFile1, PlayerFile2}, kPlayerHeader, PlayerRecordSize, n);
   });
   bench::RegisterScaled("PerRecordReadWrite+fsync pldata1", PerRecordReadWrite);
+  bench::RegisterScaled("WholeFileReadWrite+fdatasync pldata1", WholeFileReadWrite);
+  bench::RegisterScaled("JournaledFloor pldata1", JournaledFloor);
   bench::RegisterScaled("ScanPlayers pldata1",
                         [](auto& s, int n) { ScanPlayerFile(s, ScanStep::Next, n); });
   bench::RegisterScaled("ScanPlayers WriteNext pldata1",
@@ -196,6 +244,8 @@ const bool registered = [] {
   bench::CompareTo("JournaledRecordWrite pldata1", "OneRecordWrite+fsync pldata1");
   bench::CompareTo("RepairPlayerFile journaled pldata1", "ScanPlayers WriteNext pldata1");
   bench::CompareTo("RepairPlayerFile journaled pldata1", "PerRecordReadWrite+fsync pldata1");
+  bench::CompareTo("RepairPlayerFile journaled pldata1", "WholeFileReadWrite+fdatasync pldata1");
+  bench::CompareTo("RepairPlayerFile journaled pldata1", "JournaledFloor pldata1");
   bench::CompareTo("PerRecordRead pldata1", "WholeFileRead pldata1");
   for (const char* scan : {"ListCountries", "ListNationTeams"}) {
     bench::CompareTo(scan, "PerRecordRead tmdata");

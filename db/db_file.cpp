@@ -140,7 +140,8 @@ DbFile::DbFile(DbFile&& other) noexcept
       openedPath_(std::move(other.openedPath_)),
       written_(other.written_),
       grown_(other.grown_),
-      action_(std::exchange(other.action_, nullptr)) {
+      action_(std::exchange(other.action_, nullptr)),
+      actionsJoined_(other.actionsJoined_) {
   if (action_ != nullptr) action_->Rebind(other, *this);
 }
 
@@ -369,6 +370,8 @@ bool RecordBlock::Read(DbFile& file, Position position, std::span<std::uint8_t> 
         std::min<std::int64_t>(static_cast<std::int64_t>(bytes_.size()), wholeRecords));
     offset_ = offset;
     held_ = 0;
+    readInAction_ = file.action_ != nullptr;
+    readInActionNumber_ = file.actionsJoined_;
     while (held_ < wanted) {
       const CallResult read = Retrying([&] {
         return file.files_->ReadAt(file.handle_, bytes_.data() + held_, wanted - held_,
@@ -402,12 +405,27 @@ void WriteWholeAt(DbFile& file, std::int64_t offset, std::span<const std::uint8_
   }
 }
 
+std::span<const std::uint8_t> RecordBlock::ReadDuringAction(const DbFile& file, Position position,
+                                                            std::size_t size) const {
+  const std::int64_t offset = ByteOffset(position);
+  if (!readInAction_ || file.action_ == nullptr || file.actionsJoined_ != readInActionNumber_ ||
+      offset < offset_ || offset + static_cast<std::int64_t>(size) > offset_ + static_cast<std::int64_t>(held_)) {
+    return {};
+  }
+  return std::span(bytes_).subspan(static_cast<std::size_t>(offset - offset_), size);
+}
+
 WriteResult WriteBytesAt(DbFile& file, Position position, std::span<const std::uint8_t> bytes) {
-  if (!InsideFile(position, bytes.size(), file.length_)) return WriteResult::BeyondEnd;
+  return WriteRecordOver(file, position, bytes, {});
+}
+
+WriteResult WriteRecordOver(DbFile& file, Position position, std::span<const std::uint8_t> record,
+                            std::span<const std::uint8_t> asRead) {
+  if (!InsideFile(position, record.size(), file.length_)) return WriteResult::BeyondEnd;
   if (file.action_ != nullptr) {
-    file.action_->Hold(file, ByteOffset(position), bytes);
+    file.action_->Hold(file, ByteOffset(position), record, asRead);
   } else {
-    WriteWholeAt(file, ByteOffset(position), bytes);
+    WriteWholeAt(file, ByteOffset(position), record);
   }
   return WriteResult::Written;
 }

@@ -99,7 +99,8 @@ class DbFile {
   friend DbFile OpenDbFile(std::string_view, PlatformFiles&, Access);
   friend void CheckStillNamed(const DbFile&);
   friend bool ReadRecordAt(DbFile&, Position, std::span<std::uint8_t>);
-  friend WriteResult WriteBytesAt(DbFile&, Position, std::span<const std::uint8_t>);
+  friend WriteResult WriteRecordOver(DbFile&, Position, std::span<const std::uint8_t>,
+                                     std::span<const std::uint8_t>);
   friend void CloseDbFile(DbFile&);
   friend class JournaledAction;
   friend void WriteWholeAt(DbFile&, std::int64_t, std::span<const std::uint8_t>);
@@ -121,6 +122,7 @@ class DbFile {
   bool written_ = false;  // only a file written through needs a flush to disk
   bool grown_ = false;    // written past its length when opened (the journal)
   JournaledAction* action_ = nullptr;  // holds the writes until it commits
+  std::uint64_t actionsJoined_ = 0;    // tells one action's reads from another's
 };
 
 // Opens a file of the folder of `files` (the current directory unless they
@@ -166,6 +168,12 @@ void CloseDbFile(DbFile& file);
 // JournaledAction only has the write held until the action commits.
 [[nodiscard]] WriteResult WriteBytesAt(DbFile& file, Position position,
                                        std::span<const std::uint8_t> bytes);
+// WriteBytesAt over bytes the caller read from the same place during the
+// file's action (`asRead`; empty when it did not): the action's journal
+// takes them for the old bytes instead of reading them again at commit.
+[[nodiscard]] WriteResult WriteRecordOver(DbFile& file, Position position,
+                                          std::span<const std::uint8_t> record,
+                                          std::span<const std::uint8_t> asRead);
 [[nodiscard]] inline WriteResult WriteRecordAt(DbFile& file, Position position,
                                                std::span<const std::uint8_t> record) {
   return WriteBytesAt(file, position, record);
@@ -204,11 +212,19 @@ class RecordBlock {
   [[nodiscard]] bool Read(DbFile& file, Position position, std::span<std::uint8_t> record);
   // The next Read reads from the file itself.
   void Forget() { held_ = 0; }
+  // The bytes of the record at the position, of `size`, as the file held
+  // them when the block was read, if that was during the file's current
+  // action; empty otherwise. Valid until the next Read.
+  [[nodiscard]] std::span<const std::uint8_t> ReadDuringAction(const DbFile& file,
+                                                               Position position,
+                                                               std::size_t size) const;
 
  private:
   std::vector<std::uint8_t> bytes_;
   std::int64_t offset_ = 0;  // where in the file bytes_ was read from
   std::size_t held_ = 0;     // how many bytes of it the read brought
+  bool readInAction_ = false;
+  std::uint64_t readInActionNumber_ = 0;  // the file's actionsJoined_ then
 };
 
 // Visits every complete record from `start` in file order, reading each into
@@ -224,7 +240,7 @@ ScanResult ScanRecordsInto(DbFile& file, Position start, std::span<std::uint8_t>
     const ScanStep step = visit(p);
     if (step == ScanStep::WriteNext || step == ScanStep::WriteStop) {
       // The record was read whole from this position, so it fits there.
-      (void)WriteRecordAt(file, p, record);
+      (void)WriteRecordOver(file, p, record, block.ReadDuringAction(file, p, record.size()));
     }
     if (step == ScanStep::Stop || step == ScanStep::WriteStop) {
       return {ScanOutcome::StoppedAt, p};

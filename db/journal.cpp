@@ -218,6 +218,7 @@ JournaledAction::JournaledAction(std::span<const std::reference_wrapper<DbFile>>
       history_(history) {
   for (DbFile& file : files) {
     file.action_ = this;
+    ++file.actionsJoined_;
     files_.push_back(&file);
   }
 }
@@ -238,11 +239,18 @@ void JournaledAction::Detach() {
 }
 
 void JournaledAction::Hold(const DbFile& file, std::int64_t offset,
-                           std::span<const std::uint8_t> bytes) {
+                           std::span<const std::uint8_t> bytes,
+                           std::span<const std::uint8_t> oldBytes) {
   if (bytes.empty()) return;
   const auto found = std::ranges::find(files_, &file);
-  held_.push_back({*found, offset, bytes.size(), bytes_.size()});
+  const bool oldKnown = oldBytes.size() == bytes.size();
+  held_.push_back({*found, offset, bytes.size(), bytes_.size(), oldKnown});
   bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+  if (oldKnown) {
+    oldBytes_.insert(oldBytes_.end(), oldBytes.begin(), oldBytes.end());
+  } else {
+    oldBytes_.resize(bytes_.size());
+  }
 }
 
 void JournaledAction::Rebind(const DbFile& from, DbFile& to) noexcept {
@@ -259,6 +267,7 @@ void JournaledAction::Rebind(const DbFile& from, DbFile& to) noexcept {
 // bytes winning: every byte is then written once, so that recovery can tell
 // from each range alone whether it was written.
 void JournaledAction::OrderHeldWrites() {
+  if (HeldInOrder()) return;  // as a scan holds them: nothing to move
   std::vector<const DbFile*> fileOrder;
   for (const HeldWrite& write : held_) {
     if (std::ranges::find(fileOrder, write.file) == fileOrder.end()) fileOrder.push_back(write.file);
@@ -273,7 +282,9 @@ void JournaledAction::OrderHeldWrites() {
 
   std::vector<HeldWrite> ordered;
   std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> oldBytes;
   bytes.reserve(bytes_.size());
+  oldBytes.reserve(bytes_.size());
   for (std::size_t first = 0; first < order.size();) {
     const HeldWrite& head = held_[order[first]];
     std::int64_t end = head.offset + static_cast<std::int64_t>(head.size);
@@ -287,18 +298,72 @@ void JournaledAction::OrderHeldWrites() {
     std::vector<std::size_t> run(order.begin() + static_cast<std::ptrdiff_t>(first),
                                  order.begin() + static_cast<std::ptrdiff_t>(last));
     std::ranges::sort(run);
+    // Its old bytes are known when every write's are: each holds the file's
+    // bytes as they were, so where two overlap they agree.
     const std::size_t start = bytes.size();
     bytes.resize(start + static_cast<std::size_t>(end - head.offset));
+    oldBytes.resize(bytes.size());
+    bool oldKnown = true;
     for (const std::size_t i : run) {
       const HeldWrite& write = held_[i];
-      std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(write.start), write.size,
-                  bytes.begin() + static_cast<std::ptrdiff_t>(start) + (write.offset - head.offset));
+      const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(start) + (write.offset - head.offset);
+      const auto from = static_cast<std::ptrdiff_t>(write.start);
+      std::copy_n(bytes_.begin() + from, write.size, bytes.begin() + at);
+      std::copy_n(oldBytes_.begin() + from, write.size, oldBytes.begin() + at);
+      oldKnown = oldKnown && write.oldKnown;
     }
-    ordered.push_back({head.file, head.offset, static_cast<std::size_t>(end - head.offset), start});
+    ordered.push_back(
+        {head.file, head.offset, static_cast<std::size_t>(end - head.offset), start, oldKnown});
     first = last;
   }
   held_ = std::move(ordered);
   bytes_ = std::move(bytes);
+  oldBytes_ = std::move(oldBytes);
+}
+
+// Whether the held writes are in file order and by offset, none overlapping
+// another, as OrderHeldWrites leaves them.
+bool JournaledAction::HeldInOrder() const {
+  std::vector<const DbFile*> filesDone;
+  for (std::size_t i = 1; i < held_.size(); ++i) {
+    const HeldWrite& before = held_[i - 1];
+    const HeldWrite& write = held_[i];
+    if (write.file == before.file) {
+      if (write.offset < before.offset + static_cast<std::int64_t>(before.size)) return false;
+      continue;
+    }
+    filesDone.push_back(before.file);
+    if (std::ranges::find(filesDone, write.file) != filesDone.end()) return false;
+  }
+  return true;
+}
+
+// Past the last of the ordered ranges that follow the one at `first` in its
+// file with no gap: a run, whose bytes lie together in bytes_ too.
+std::size_t JournaledAction::RunEnd(std::size_t first) const {
+  std::size_t last = first + 1;
+  while (last < held_.size() && held_[last].file == held_[first].file &&
+         held_[last].offset == held_[last - 1].offset + static_cast<std::int64_t>(held_[last - 1].size)) {
+    ++last;
+  }
+  return last;
+}
+
+// The old bytes of the run [first, last): those read during the action when
+// every range's were, else read now, in one call and under the lock: the
+// bytes the file holds just before it is written.
+std::span<const std::uint8_t> JournaledAction::OldBytesOfRun(std::size_t first, std::size_t last,
+                                                            std::vector<std::uint8_t>& scratch) {
+  const HeldWrite& head = held_[first];
+  const std::size_t size = held_[last - 1].start + held_[last - 1].size - head.start;
+  const auto begin = held_.begin() + static_cast<std::ptrdiff_t>(first);
+  const auto end = held_.begin() + static_cast<std::ptrdiff_t>(last);
+  if (std::all_of(begin, end, [](const HeldWrite& write) { return write.oldKnown; })) {
+    return std::span(oldBytes_).subspan(head.start, size);
+  }
+  scratch.resize(size);
+  ReadWholeAt(*head.file, head.offset, scratch);
+  return scratch;
 }
 
 std::vector<std::uint8_t> JournaledAction::JournalOfChange() {
@@ -306,7 +371,9 @@ std::vector<std::uint8_t> JournaledAction::JournalOfChange() {
   for (const HeldWrite& write : held_) {
     if (files.empty() || files.back() != write.file) files.push_back(write.file);
   }
-  std::vector<std::uint8_t> journal(kMagic.begin(), kMagic.end());
+  std::vector<std::uint8_t> journal;
+  journal.reserve(kMaxFixedParts + held_.size() * kRangeHeaderSize + 2 * bytes_.size());
+  journal.assign(kMagic.begin(), kMagic.end());
   PutNumber(journal, files.size(), 1);
   for (const DbFile* file : files) {
     const std::string& name = file->Name();
@@ -316,18 +383,23 @@ std::vector<std::uint8_t> JournaledAction::JournalOfChange() {
   }
   PutNumber(journal, held_.size(), 4);
   std::size_t fileIndex = 0;
-  for (HeldWrite& write : held_) {
-    if (files[fileIndex] != write.file) ++fileIndex;
-    PutNumber(journal, fileIndex, 1);
-    PutNumber(journal, static_cast<std::uint64_t>(write.offset), 4);
-    PutNumber(journal, write.size, 4);
-    write.oldAt = journal.size();
-    journal.resize(write.oldAt + write.size);
-    // Read now, under the lock, not when the write was held: these are the
-    // bytes the file holds just before it is written.
-    ReadWholeAt(*write.file, write.offset, std::span(journal).subspan(write.oldAt, write.size));
-    const auto newBytes = std::span(bytes_).subspan(write.start, write.size);
-    journal.insert(journal.end(), newBytes.begin(), newBytes.end());
+  std::vector<std::uint8_t> scratch;
+  for (std::size_t first = 0; first < held_.size();) {
+    const std::size_t last = RunEnd(first);
+    const std::span<const std::uint8_t> runOld = OldBytesOfRun(first, last, scratch);
+    for (std::size_t i = first; i < last; ++i) {
+      HeldWrite& write = held_[i];
+      if (files[fileIndex] != write.file) ++fileIndex;
+      PutNumber(journal, fileIndex, 1);
+      PutNumber(journal, static_cast<std::uint64_t>(write.offset), 4);
+      PutNumber(journal, write.size, 4);
+      write.oldAt = journal.size();
+      const auto oldBytes = runOld.subspan(write.start - held_[first].start, write.size);
+      journal.insert(journal.end(), oldBytes.begin(), oldBytes.end());
+      const auto newBytes = std::span(bytes_).subspan(write.start, write.size);
+      journal.insert(journal.end(), newBytes.begin(), newBytes.end());
+    }
+    first = last;
   }
   PutNumber(journal, Checksum(journal), kChecksumSize);
   return journal;
@@ -340,11 +412,22 @@ void JournaledAction::WriteJournal(const std::vector<std::uint8_t>& journal) {
   FlushGameFolder(*platform_);
 }
 
-// `begun` counts the held writes started, each perhaps in part.
+// One write for each run of adjacent ranges. `begun` counts the held writes
+// whose bytes may have reached the file, each perhaps in part.
 void JournaledAction::MakeHeldWrites(std::size_t& begun) {
-  for (const HeldWrite& write : held_) {
-    ++begun;
-    WriteWholeAt(*write.file, write.offset, std::span(bytes_).subspan(write.start, write.size));
+  for (std::size_t first = 0; first < held_.size();) {
+    const std::size_t last = RunEnd(first);
+    const HeldWrite& head = held_[first];
+    const std::size_t size = held_[last - 1].start + held_[last - 1].size - head.start;
+    begun = last;
+    try {
+      WriteWholeAt(*head.file, head.offset, std::span(bytes_).subspan(head.start, size));
+    } catch (const DbError& error) {
+      // A refusal comes before any byte of the run is written.
+      if (error.Kind() != DbErrorKind::Platform) begun = first;
+      throw;
+    }
+    first = last;
   }
   for (DbFile* file : files_) {
     if (!file->written_) continue;
@@ -389,6 +472,7 @@ void JournaledAction::Abandon() {
   Detach();
   held_.clear();
   bytes_.clear();
+  oldBytes_.clear();
   RemoveJournalAndClose();
   FlushGameFolder(*platform_);
 }
@@ -419,8 +503,6 @@ void JournaledAction::Commit() {
   try {
     MakeHeldWrites(begun);
   } catch (const DbError& error) {
-    // Only WriteWholeAt refuses, and it does so before writing anything.
-    if (error.Kind() != DbErrorKind::Platform) --begun;
     if (PutBack(journal, begun)) {
       try {
         RemoveJournalAndClose();
@@ -439,6 +521,7 @@ void JournaledAction::Commit() {
   Detach();
   held_.clear();
   bytes_.clear();
+  oldBytes_.clear();
   RemoveJournalAndClose();
   FlushGameFolder(*platform_);
   ConfirmInHistory(entry);

@@ -6,8 +6,8 @@
 // journal's name is gone) when it starts; its writes are held in memory until
 // it commits. Commit then puts into the journal each file's length and, for
 // every range it will write, the old bytes and the new ones, with a checksum
-// over the whole, and flushes it and the folder; then it makes the writes and
-// flushes each file; then it deletes the journal and flushes the folder
+// over the whole, and flushes it and the folder; then it makes the writes
+// (one call for each run of adjacent ranges) and flushes each file; then it deletes the journal and flushes the folder
 // again. The lock keeps another program's action from running meanwhile and
 // its recovery from undoing a commit in progress. A crash at any point leaves
 // either no journal (files as before, or as after) or a complete journal (put
@@ -106,8 +106,11 @@ class JournaledAction {
   // After Commit: whether the change went into the history.
   [[nodiscard]] const HistoryOutcome& History() const { return historyOutcome_; }
 
-  // For WriteBytesAt: keeps the bytes to write at the offset.
-  void Hold(const DbFile& file, std::int64_t offset, std::span<const std::uint8_t> bytes);
+  // For WriteBytesAt: keeps the bytes to write at the offset. `oldBytes`,
+  // when given, are those the file holds there, read during this action:
+  // the journal takes them instead of reading them again at commit.
+  void Hold(const DbFile& file, std::int64_t offset, std::span<const std::uint8_t> bytes,
+            std::span<const std::uint8_t> oldBytes = {});
   // For DbFile's move: the held writes follow the file to its new place.
   void Rebind(const DbFile& from, DbFile& to) noexcept;
 
@@ -116,11 +119,16 @@ class JournaledAction {
     DbFile* file;
     std::int64_t offset;
     std::size_t size;
-    std::size_t start;       // of its bytes in bytes_
+    std::size_t start;       // of its bytes in bytes_, and of its old ones in oldBytes_
+    bool oldKnown = false;   // its old bytes are in oldBytes_
     std::size_t oldAt = 0;   // of its old bytes in the journal
   };
 
   void OrderHeldWrites();
+  [[nodiscard]] bool HeldInOrder() const;
+  [[nodiscard]] std::size_t RunEnd(std::size_t first) const;
+  [[nodiscard]] std::span<const std::uint8_t> OldBytesOfRun(std::size_t first, std::size_t last,
+                                                          std::vector<std::uint8_t>& scratch);
   [[nodiscard]] std::vector<std::uint8_t> JournalOfChange();
   void WriteJournal(const std::vector<std::uint8_t>& journal);
   void MakeHeldWrites(std::size_t& begun);
@@ -138,6 +146,7 @@ class JournaledAction {
   std::vector<DbFile*> files_;
   std::vector<HeldWrite> held_;
   std::vector<std::uint8_t> bytes_;
+  std::vector<std::uint8_t> oldBytes_;  // as long as bytes_; meaningful where oldKnown
   const HistoryRequest* history_;
   HistoryOutcome historyOutcome_;
 };

@@ -682,3 +682,80 @@ TEST_F(JournalTest, AFileMovedDuringAnActionStaysInIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// How an action over pldata1.db1 changes its records: by a scan that writes
+// them back, or by position. Each changed record gets another club.
+struct WriteCase {
+  const char* name;
+  bool byScan;
+  std::vector<std::int32_t> records;  // by position: the records written
+  std::size_t reads;                  // calls on the file, the commit's included
+  std::size_t writes;
+};
+
+void ChangeRecords(const WriteCase& c, gamedb::PlatformFiles& platform) {
+  gamedb::DbFile file = gamedb::OpenDbFile(gamedb::PlayerFile1, platform, gamedb::Access::ReadWrite);
+  gamedb::JournaledAction action({file});
+  if (c.byScan) {
+    (void)gamedb::ScanPlayers(file, gamedb::PlayerFirstPosition,
+                              [](gamedb::PlayerRecord& record, gamedb::Position) {
+                                record.Put(gamedb::player_field::Club, "Moved FC");
+                                return gamedb::ScanStep::WriteNext;
+                              });
+  } else {
+    for (const std::int32_t index : c.records) {
+      gamedb::PlayerRecord record = *gamedb::ReadPlayerAt(file, At(index));
+      record.Put(gamedb::player_field::Club, "Moved FC");
+      ASSERT_EQ(gamedb::WritePlayerAt(file, At(index), record), gamedb::WriteResult::Written);
+    }
+  }
+  action.Commit();
+  gamedb::CloseDbFile(file);
+}
+
+std::size_t CallsOn(const FaultyFiles& files, PlatformCall call) {
+  return static_cast<std::size_t>(std::ranges::count_if(files.Log(), [&](const fixtures::CallEvent& e) {
+    return e.call == call && e.file == gamedb::PlayerFile1;
+  }));
+}
+
+// Adjacent records are written in one call, and a scan's records are read
+// once: the journal's old bytes come from the scan's own read. The journal
+// still holds each record apart, so that a crash inside the one write is put
+// back record by record, and told so.
+TEST_F(JournalTest, AdjacentWritesAreMadeInOneCallAndEachRecordIsReadOnce) {
+  const WriteCase cases[] = {
+      {"a scan writing back every record", true, {0, 1, 2}, 1, 1},
+      {"two adjacent records by position", false, {0, 1}, 2 + 1, 1},
+      {"two records apart by position", false, {0, 2}, 2 + 2, 2},
+  };
+  for (const WriteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::WriteBytes(gamedb::PlayerFile1, before1);
+    FaultyFiles logged;
+    ChangeRecords(c, logged);
+    EXPECT_EQ(CallsOn(logged, PlatformCall::ReadAt), c.reads);
+    EXPECT_EQ(CallsOn(logged, PlatformCall::WriteAt), c.writes);
+    const Bytes after = fixtures::ReadBytes(gamedb::PlayerFile1);
+    for (std::size_t index = 0; index < 3; ++index) {
+      const bool changed =
+          std::ranges::find(c.records, static_cast<std::int32_t>(index)) != c.records.end();
+      EXPECT_EQ(gamedb::VisibleText(fixtures::PlayerAt(after, index).Club()),
+                changed ? "Moved FC" : gamedb::VisibleText(fixtures::PlayerAt(before1, index).Club()));
+    }
+
+    fixtures::WriteBytes(gamedb::PlayerFile1, before1);
+    FaultyFiles crashing(
+        FaultPlan::Crash(1, true).OnFile(gamedb::PlayerFile1).OnCall(PlatformCall::WriteAt));
+    EXPECT_THROW(ChangeRecords(c, crashing), gamedb::DbError);
+    const gamedb::RecoveryReport report = gamedb::RecoverInterruptedWrites();
+    EXPECT_EQ(report.outcome, RecoveryOutcome::PutBack);
+    ASSERT_EQ(report.files.size(), 1u);
+    EXPECT_EQ(report.files[0].writesPutBack, c.records.size());
+    EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before1);
+  }
+}
+
+}  // namespace
