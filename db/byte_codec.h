@@ -15,11 +15,16 @@ inline void PutNumber(std::vector<std::uint8_t>& out, std::uint64_t value, std::
   for (std::size_t i = 0; i < width; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-// FNV-1a: enough to tell a file cut short or torn from a whole one.
-[[nodiscard]] inline std::uint64_t Checksum(std::span<const std::uint8_t> bytes) {
-  std::uint64_t hash = 14695981039346656037ULL;
+// FNV-1a: enough to tell a file cut short or torn from a whole one. Taken
+// in parts, each from the checksum of those before it.
+inline constexpr std::uint64_t ChecksumStart = 14695981039346656037ULL;
+[[nodiscard]] inline std::uint64_t ChecksumFrom(std::uint64_t hash,
+                                                std::span<const std::uint8_t> bytes) {
   for (const std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ULL;
   return hash;
+}
+[[nodiscard]] inline std::uint64_t Checksum(std::span<const std::uint8_t> bytes) {
+  return ChecksumFrom(ChecksumStart, bytes);
 }
 
 // Reads numbers and byte runs in order; each read is false, taking nothing,

@@ -415,6 +415,10 @@ std::span<const std::uint8_t> RecordBlock::ReadDuringAction(const DbFile& file, 
   return std::span(bytes_).subspan(static_cast<std::size_t>(offset - offset_), size);
 }
 
+void ExpectWrites(DbFile& file, std::int64_t bytes) {
+  if (file.action_ != nullptr && bytes > 0) file.action_->MakeRoom(static_cast<std::size_t>(bytes));
+}
+
 WriteResult WriteBytesAt(DbFile& file, Position position, std::span<const std::uint8_t> bytes) {
   return WriteRecordOver(file, position, bytes, {});
 }

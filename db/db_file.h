@@ -101,6 +101,7 @@ class DbFile {
   friend bool ReadRecordAt(DbFile&, Position, std::span<std::uint8_t>);
   friend WriteResult WriteRecordOver(DbFile&, Position, std::span<const std::uint8_t>,
                                      std::span<const std::uint8_t>);
+  friend void ExpectWrites(DbFile&, std::int64_t);
   friend void CloseDbFile(DbFile&);
   friend class JournaledAction;
   friend void WriteWholeAt(DbFile&, std::int64_t, std::span<const std::uint8_t>);
@@ -191,6 +192,10 @@ struct ScanResult {
   friend bool operator==(const ScanResult&, const ScanResult&) = default;
 };
 
+// A hint that up to `bytes` more may be written to the file during its
+// action: the action makes room for them once instead of as they come.
+void ExpectWrites(DbFile& file, std::int64_t bytes);
+
 // The position after a record of `size` at p, or none past the 32-bit range.
 [[nodiscard]] bool NextRecordPosition(Position p, std::size_t size, Position& next);
 
@@ -235,9 +240,14 @@ template <class Visitor>
 ScanResult ScanRecordsInto(DbFile& file, Position start, std::span<std::uint8_t> record,
                            Visitor&& visit) {
   RecordBlock block(record.size());
+  bool writing = false;
   for (Position p = start;;) {
     if (!block.Read(file, p, record)) return {ScanOutcome::ReachedEnd, {}};
     const ScanStep step = visit(p);
+    if (step == ScanStep::WriteNext && !writing) {
+      writing = true;  // a scan that writes one record goes on writing the next, as a rule
+      ExpectWrites(file, file.Length() - ByteOffset(p));
+    }
     if (step == ScanStep::WriteNext || step == ScanStep::WriteStop) {
       // The record was read whole from this position, so it fits there.
       (void)WriteRecordOver(file, p, record, block.ReadDuringAction(file, p, record.size()));

@@ -193,6 +193,56 @@ DbFile CreateLockedJournalWaiting(PlatformFiles& platform, const LockWait& wait)
   }
 }
 
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Writes a journal front to back through a buffer of bounded size, keeping
+// the checksum of everything it was given: a journal is twice the bytes an
+// action writes, and is never held whole in memory.
+class JournalStream {
+ public:
+  explicit JournalStream(DbFile& journal) : journal_(journal) { buffer_.reserve(kBufferSize); }
+
+  void Bytes(std::span<const std::uint8_t> bytes) {
+    checksum_ = ChecksumFrom(checksum_, bytes);
+    if (buffer_.size() + bytes.size() > kBufferSize) Drain();
+    if (bytes.size() >= kBufferSize) {
+      Write(bytes);
+      return;
+    }
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+  }
+  void Number(std::uint64_t value, std::size_t width) {
+    std::array<std::uint8_t, 8> bytes{};
+    for (std::size_t i = 0; i < width; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    Bytes(std::span(bytes).first(width));
+  }
+  // Ends the journal with the checksum of all before it, and writes the rest.
+  void Finish() {
+    Number(checksum_, kChecksumSize);
+    Drain();
+  }
+
+ private:
+  static constexpr std::size_t kBufferSize = 256 * 1024;
+
+  void Drain() {
+    Write(buffer_);
+    buffer_.clear();
+  }
+  void Write(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return;
+    WriteWholeAt(journal_, at_, bytes);
+    at_ += static_cast<std::int64_t>(bytes.size());
+  }
+
+  DbFile& journal_;
+  std::vector<std::uint8_t> buffer_;
+  std::int64_t at_ = 0;
+  std::uint64_t checksum_ = ChecksumStart;
+};
+
 void FlushGameFolder(PlatformFiles& platform) {
   const CallResult flushed = Retrying([&] { return platform.FlushFolder("."); });
   if (flushed.value < 0) throw DbError(".", flushed.error, platform.Folder());
@@ -251,6 +301,11 @@ void JournaledAction::Hold(const DbFile& file, std::int64_t offset,
   } else {
     oldBytes_.resize(bytes_.size());
   }
+}
+
+void JournaledAction::MakeRoom(std::size_t bytes) {
+  bytes_.reserve(bytes_.size() + bytes);
+  oldBytes_.reserve(oldBytes_.size() + bytes);
 }
 
 void JournaledAction::Rebind(const DbFile& from, DbFile& to) noexcept {
@@ -349,64 +404,47 @@ std::size_t JournaledAction::RunEnd(std::size_t first) const {
   return last;
 }
 
-// The old bytes of the run [first, last): those read during the action when
-// every range's were, else read now, in one call and under the lock: the
-// bytes the file holds just before it is written.
-std::span<const std::uint8_t> JournaledAction::OldBytesOfRun(std::size_t first, std::size_t last,
-                                                            std::vector<std::uint8_t>& scratch) {
-  const HeldWrite& head = held_[first];
-  const std::size_t size = held_[last - 1].start + held_[last - 1].size - head.start;
-  const auto begin = held_.begin() + static_cast<std::ptrdiff_t>(first);
-  const auto end = held_.begin() + static_cast<std::ptrdiff_t>(last);
-  if (std::all_of(begin, end, [](const HeldWrite& write) { return write.oldKnown; })) {
-    return std::span(oldBytes_).subspan(head.start, size);
+// The old bytes of every run some of whose were not read during the action:
+// read now, in one call per run and under the lock, the bytes the file holds
+// just before it is written.
+void JournaledAction::ReadOldBytes() {
+  for (std::size_t first = 0; first < held_.size();) {
+    const std::size_t last = RunEnd(first);
+    const auto begin = held_.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end = held_.begin() + static_cast<std::ptrdiff_t>(last);
+    if (!std::all_of(begin, end, [](const HeldWrite& write) { return write.oldKnown; })) {
+      const HeldWrite& head = held_[first];
+      const std::size_t size = held_[last - 1].start + held_[last - 1].size - head.start;
+      ReadWholeAt(*head.file, head.offset, std::span(oldBytes_).subspan(head.start, size));
+    }
+    first = last;
   }
-  scratch.resize(size);
-  ReadWholeAt(*head.file, head.offset, scratch);
-  return scratch;
 }
 
-std::vector<std::uint8_t> JournaledAction::JournalOfChange() {
+void JournaledAction::WriteJournal() {
   std::vector<const DbFile*> files;
   for (const HeldWrite& write : held_) {
     if (files.empty() || files.back() != write.file) files.push_back(write.file);
   }
-  std::vector<std::uint8_t> journal;
-  journal.reserve(kMaxFixedParts + held_.size() * kRangeHeaderSize + 2 * bytes_.size());
-  journal.assign(kMagic.begin(), kMagic.end());
-  PutNumber(journal, files.size(), 1);
+  JournalStream journal(*journal_);
+  journal.Bytes(AsBytes(kMagic));
+  journal.Number(files.size(), 1);
   for (const DbFile* file : files) {
-    const std::string& name = file->Name();
-    journal.push_back(static_cast<std::uint8_t>(name.size()));
-    journal.insert(journal.end(), name.begin(), name.end());
-    PutNumber(journal, static_cast<std::uint64_t>(file->Length()), 4);
+    journal.Number(file->Name().size(), 1);
+    journal.Bytes(AsBytes(file->Name()));
+    journal.Number(static_cast<std::uint64_t>(file->Length()), 4);
   }
-  PutNumber(journal, held_.size(), 4);
+  journal.Number(held_.size(), 4);
   std::size_t fileIndex = 0;
-  std::vector<std::uint8_t> scratch;
-  for (std::size_t first = 0; first < held_.size();) {
-    const std::size_t last = RunEnd(first);
-    const std::span<const std::uint8_t> runOld = OldBytesOfRun(first, last, scratch);
-    for (std::size_t i = first; i < last; ++i) {
-      HeldWrite& write = held_[i];
-      if (files[fileIndex] != write.file) ++fileIndex;
-      PutNumber(journal, fileIndex, 1);
-      PutNumber(journal, static_cast<std::uint64_t>(write.offset), 4);
-      PutNumber(journal, write.size, 4);
-      write.oldAt = journal.size();
-      const auto oldBytes = runOld.subspan(write.start - held_[first].start, write.size);
-      journal.insert(journal.end(), oldBytes.begin(), oldBytes.end());
-      const auto newBytes = std::span(bytes_).subspan(write.start, write.size);
-      journal.insert(journal.end(), newBytes.begin(), newBytes.end());
-    }
-    first = last;
+  for (const HeldWrite& write : held_) {
+    if (files[fileIndex] != write.file) ++fileIndex;
+    journal.Number(fileIndex, 1);
+    journal.Number(static_cast<std::uint64_t>(write.offset), 4);
+    journal.Number(write.size, 4);
+    journal.Bytes(std::span(oldBytes_).subspan(write.start, write.size));
+    journal.Bytes(std::span(bytes_).subspan(write.start, write.size));
   }
-  PutNumber(journal, Checksum(journal), kChecksumSize);
-  return journal;
-}
-
-void JournaledAction::WriteJournal(const std::vector<std::uint8_t>& journal) {
-  WriteWholeAt(*journal_, 0, journal);
+  journal.Finish();
   FlushDbFile(*journal_);
   journal_->written_ = false;
   FlushGameFolder(*platform_);
@@ -438,12 +476,12 @@ void JournaledAction::MakeHeldWrites(std::size_t& begun) {
 
 // Puts back the first `begun` held writes; false when any range or flush
 // failed. Past a failure it goes on, so that as little as possible is left.
-bool JournaledAction::PutBack(const std::vector<std::uint8_t>& journal, std::size_t begun) {
+bool JournaledAction::PutBack(std::size_t begun) {
   bool whole = true;
   for (std::size_t i = 0; i < begun; ++i) {
     const HeldWrite& write = held_[i];
     try {
-      WriteWholeAt(*write.file, write.offset, std::span(journal).subspan(write.oldAt, write.size));
+      WriteWholeAt(*write.file, write.offset, std::span(oldBytes_).subspan(write.start, write.size));
     } catch (const DbError&) {
       whole = false;
     }
@@ -482,14 +520,13 @@ void JournaledAction::Commit() {
     Abandon();
     return;
   }
-  std::vector<std::uint8_t> journal;
   try {
     // Each file's name must still lead to the file opened, or the writes
     // would go to one no one will read.
     for (const DbFile* file : files_) CheckStillNamed(*file);
     OrderHeldWrites();
-    journal = JournalOfChange();
-    WriteJournal(journal);
+    ReadOldBytes();
+    WriteJournal();
   } catch (const DbError&) {
     // No game file was touched; a journal left behind would fail its
     // checksum or put back the bytes the files still hold.
@@ -498,12 +535,12 @@ void JournaledAction::Commit() {
     journal_.reset();
     throw;
   }
-  const std::optional<PendingEntry> entry = AppendToHistory(journal);
+  const std::optional<PendingEntry> entry = AppendToHistory();
   std::size_t begun = 0;
   try {
     MakeHeldWrites(begun);
   } catch (const DbError& error) {
-    if (PutBack(journal, begun)) {
+    if (PutBack(begun)) {
       try {
         RemoveJournalAndClose();
         FlushGameFolder(*platform_);
@@ -529,8 +566,7 @@ void JournaledAction::Commit() {
 
 // The history's part of the commit (history.h tells the order). A history
 // that cannot be written never stops the action: the outcome says why.
-std::optional<PendingEntry> JournaledAction::AppendToHistory(
-    const std::vector<std::uint8_t>& journal) {
+std::optional<PendingEntry> JournaledAction::AppendToHistory() {
   if (history_ == nullptr) return std::nullopt;
   if (history_->root.empty()) {
     historyOutcome_ = {HistoryKept::NotKept, 0,
@@ -542,7 +578,7 @@ std::optional<PendingEntry> JournaledAction::AppendToHistory(
   try {
     std::vector<ChangedRange> written;
     for (const HeldWrite& write : held_) {
-      const auto oldBytes = std::span(journal).subspan(write.oldAt, write.size);
+      const auto oldBytes = std::span(oldBytes_).subspan(write.start, write.size);
       const auto newBytes = std::span(bytes_).subspan(write.start, write.size);
       written.push_back({write.file->Name(), write.offset, {oldBytes.begin(), oldBytes.end()},
                          {newBytes.begin(), newBytes.end()}});

@@ -111,6 +111,8 @@ class JournaledAction {
   // the journal takes them instead of reading them again at commit.
   void Hold(const DbFile& file, std::int64_t offset, std::span<const std::uint8_t> bytes,
             std::span<const std::uint8_t> oldBytes = {});
+  // For ExpectWrites: room for this many more bytes held.
+  void MakeRoom(std::size_t bytes);
   // For DbFile's move: the held writes follow the file to its new place.
   void Rebind(const DbFile& from, DbFile& to) noexcept;
 
@@ -120,23 +122,19 @@ class JournaledAction {
     std::int64_t offset;
     std::size_t size;
     std::size_t start;       // of its bytes in bytes_, and of its old ones in oldBytes_
-    bool oldKnown = false;   // its old bytes are in oldBytes_
-    std::size_t oldAt = 0;   // of its old bytes in the journal
+    bool oldKnown = false;   // its old bytes are in oldBytes_ (all are, from ReadOldBytes on)
   };
 
   void OrderHeldWrites();
   [[nodiscard]] bool HeldInOrder() const;
   [[nodiscard]] std::size_t RunEnd(std::size_t first) const;
-  [[nodiscard]] std::span<const std::uint8_t> OldBytesOfRun(std::size_t first, std::size_t last,
-                                                          std::vector<std::uint8_t>& scratch);
-  [[nodiscard]] std::vector<std::uint8_t> JournalOfChange();
-  void WriteJournal(const std::vector<std::uint8_t>& journal);
+  void ReadOldBytes();
+  void WriteJournal();
   void MakeHeldWrites(std::size_t& begun);
-  [[nodiscard]] bool PutBack(const std::vector<std::uint8_t>& journal, std::size_t begun);
+  [[nodiscard]] bool PutBack(std::size_t begun);
   void RemoveJournalAndClose();
   void Detach();
-  [[nodiscard]] std::optional<PendingEntry> AppendToHistory(
-      const std::vector<std::uint8_t>& journal);
+  [[nodiscard]] std::optional<PendingEntry> AppendToHistory();
   void ConfirmInHistory(const std::optional<PendingEntry>& entry) noexcept;
 
   PlatformFiles* platform_;
@@ -146,7 +144,7 @@ class JournaledAction {
   std::vector<DbFile*> files_;
   std::vector<HeldWrite> held_;
   std::vector<std::uint8_t> bytes_;
-  std::vector<std::uint8_t> oldBytes_;  // as long as bytes_; meaningful where oldKnown
+  std::vector<std::uint8_t> oldBytes_;  // as long as bytes_, where each write's old bytes go
   const HistoryRequest* history_;
   HistoryOutcome historyOutcome_;
 };

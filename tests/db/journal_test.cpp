@@ -759,3 +759,56 @@ TEST_F(JournalTest, AdjacentWritesAreMadeInOneCallAndEachRecordIsReadOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// An action larger than the journal's buffer: its journal goes to disk in
+// parts. Stopped at any of them, nothing is touched; stopped in the game
+// file's write, all is put back.
+TEST(LargeJournal, AnActionStoppedAtAnyPartOfItsJournalOrItsWriteLeavesTheFileAsBefore) {
+  fixtures::TempFolder folder;
+  std::vector<gamedb::PlayerRecord> players;
+  for (int i = 0; i < 1500; ++i) {
+    players.push_back(fixtures::Player("Ann", "Ek" + std::to_string(i), "Bury"));
+  }
+  fixtures::WritePlayerFile(gamedb::PlayerFile1, players);
+  const Bytes before = fixtures::ReadBytes(gamedb::PlayerFile1);
+  const auto act = [](gamedb::PlatformFiles& platform) {
+    gamedb::DbFile file =
+        gamedb::OpenDbFile(gamedb::PlayerFile1, platform, gamedb::Access::ReadWrite);
+    gamedb::JournaledAction action({file});
+    (void)gamedb::ScanPlayers(file, gamedb::PlayerFirstPosition,
+                              [](gamedb::PlayerRecord& record, gamedb::Position) {
+                                record.Put(gamedb::player_field::Club, "Moved FC");
+                                return gamedb::ScanStep::WriteNext;
+                              });
+    action.Commit();
+    gamedb::CloseDbFile(file);
+  };
+  FaultyFiles logged(FaultPlan().OnFile(gamedb::JournalFileName).OnCall(PlatformCall::WriteAt));
+  act(logged);
+  const std::size_t journalParts = logged.Counted();
+  ASSERT_GE(journalParts, 2u);
+  const Bytes after = fixtures::ReadBytes(gamedb::PlayerFile1);
+  EXPECT_EQ(gamedb::VisibleText(fixtures::PlayerAt(after, 1499).Club()), "Moved FC");
+
+  struct Stop {
+    const char* file;
+    std::size_t at;
+    RecoveryOutcome outcome;
+  };
+  std::vector<Stop> stops{{gamedb::PlayerFile1, 1, RecoveryOutcome::PutBack}};
+  for (std::size_t at = 1; at <= journalParts; ++at) {
+    stops.push_back({gamedb::JournalFileName, at, RecoveryOutcome::IncompleteJournalDeleted});
+  }
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(std::string(stop.file) + " at write " + std::to_string(stop.at));
+    fixtures::WriteBytes(gamedb::PlayerFile1, before);
+    FaultyFiles crashing(FaultPlan::Crash(stop.at, true).OnFile(stop.file).OnCall(PlatformCall::WriteAt));
+    EXPECT_THROW(act(crashing), gamedb::DbError);
+    EXPECT_EQ(gamedb::RecoverInterruptedWrites().outcome, stop.outcome);
+    EXPECT_EQ(fixtures::ReadBytes(gamedb::PlayerFile1), before);
+  }
+}
+
+}  // namespace
