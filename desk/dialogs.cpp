@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "icon_when_drawn.h"
 #include "placement.h"
 
 namespace desk {
@@ -75,12 +76,28 @@ bool IsBoxIcon(QStyle::StandardPixmap icon) {
          (icon >= QStyle::SP_DialogOkButton && icon <= QStyle::SP_DialogNoButton);
 }
 
+// The ">>" buttons of menu bars and tool bars, made with every menu bar and
+// shown only when its menus do not fit: their icons are made when drawn.
+bool IsExtensionIcon(QStyle::StandardPixmap icon) {
+  return icon == QStyle::SP_ToolBarHorizontalExtensionButton ||
+         icon == QStyle::SP_ToolBarVerticalExtensionButton;
+}
+
 class BoxIconsOnceStyle : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
 
   QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
                      const QWidget* widget) const override {
+    if (option == nullptr && IsExtensionIcon(icon)) {
+      // Made by the style behind this one; should this style be replaced
+      // meanwhile, by the application's style of the moment.
+      return IconWhenDrawn(
+          [base = QPointer<QStyle>(baseStyle()), icon, alive = QPointer<const QWidget>(widget)] {
+            const QStyle* style = base ? base.data() : QApplication::style();
+            return style->standardIcon(icon, nullptr, alive.data());
+          });
+    }
     if (option != nullptr || !IsBoxIcon(icon)) {
       return QProxyStyle::standardIcon(icon, option, widget);
     }

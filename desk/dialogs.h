@@ -40,8 +40,10 @@ class Dialogs {
 // of boxes and their buttons (OK, Yes, the information icon) once: the style
 // looks each up in the icon theme for every box made, a search through the
 // theme's folders (some 1,300 file look-ups for one OK button with the
-// hicolor theme alone) that delayed every box. Call once the application
-// exists; the programs' entry does.
+// hicolor theme alone) that delayed every box. The icon of a menu bar's ">>"
+// button, which every menu bar makes and few show, is made when drawn: making
+// it loads the image readers, some 2.4 M instructions before the first
+// window. Call once the application exists; the programs' entry does.
 void LookUpBoxIconsOnce();
 
 // Looks up those icons now, when LookUpBoxIconsOnce is in force: called at

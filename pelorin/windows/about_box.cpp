@@ -59,8 +59,9 @@ AboutBox::AboutBox()
   layout->setHorizontalSpacing(desk::Twips(480));
   layout->addLayout(identity, 0, 0);
   layout->addLayout(notices, 0, 1);
-
-  setFixedSize(sizeHint());
+  // Fixed to its contents when it first shows: measuring the lines lays out
+  // their text, which has no place before the splash is painted.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void AboutBox::ShowInFront() {

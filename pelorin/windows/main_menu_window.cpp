@@ -90,7 +90,6 @@ void MainMenuWindow::CreateControls() {
   gameFolderLabel_ = desk::MakeLabel<QLabel>(this, "lblGameFolder");
   statusBar()->addWidget(gameFolderLabel_, 1);
   statusBar()->setSizeGripEnabled(false);
-  ShowGameFolder();
 }
 
 void MainMenuWindow::ShowGameFolder() {

@@ -35,6 +35,11 @@ class MainMenuWindow : public QMainWindow, public desk::ClosingFlag {
   void ToCountryChosen(int row);
   // Trade enabling rule: both chosen countries are non-empty.
   void ApplyTradeRule();
+  // The status line: the game folder the files are opened in, in full, and
+  // whether it is the remembered one Pelorin opened at start. Told when the
+  // window is shown, not when it is made before the splash: measuring the
+  // line lays out its text.
+  void ShowGameFolder();
 
  protected:
   // The window manager's close control on the main menu ends the program,
@@ -49,9 +54,6 @@ class MainMenuWindow : public QMainWindow, public desk::ClosingFlag {
   // remembered, and is recovered before anything reads it; one that cannot
   // be used is told, and the folder stays as it was.
   void UseGameFolder(const QString& folder);
-  // The status line: the game folder the files are opened in, in full, and
-  // whether it is the remembered one Pelorin opened at start.
-  void ShowGameFolder();
 
   PelorinApp& app_;
 

@@ -73,7 +73,10 @@ void PelorinApp::SplashClicked() {
 }
 
 void PelorinApp::ShowMainMenu() {
-  if (mainMenu_) ShowInFront(mainMenu_);
+  if (!mainMenu_) return;
+  // Before it is fitted to the screen: the line is part of its width.
+  if (!mainMenu_->isVisible()) mainMenu_->ShowGameFolder();
+  ShowInFront(mainMenu_);
 }
 
 void PelorinApp::ShowAbout() {

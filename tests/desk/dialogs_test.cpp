@@ -9,12 +9,14 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <optional>
 
@@ -262,6 +264,18 @@ TEST(LookUpBoxIconsOnce, KeepsTheStyleAndGivesEachBoxIconOnce) {
   }
   EXPECT_EQ(style->standardIcon(QStyle::SP_ArrowBack).pixmap(16).toImage(),
             arrow.pixmap(16).toImage());
+
+  // A menu bar's ">>" button, whose icon is made only when drawn, shows the
+  // style's own.
+  QMenuBar bar;
+  auto* extension = bar.findChild<QToolButton*>("qt_menubar_ext_button");
+  ASSERT_NE(extension, nullptr);
+  ASSERT_FALSE(extension->icon().isNull());
+  EXPECT_EQ(extension->icon().pixmap(16).toImage(),
+            proxy->baseStyle()
+                ->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton)
+                .pixmap(16)
+                .toImage());
 
   // The boxes still show and answer.
   WhenModal<QMessageBox>([](QMessageBox& box) {

@@ -263,6 +263,9 @@ TEST_F(MainMenuStart, AboutBoxIsNotModalAndOkHidesItUntilAskedAgain) {
   EXPECT_TRUE(about->isVisible());
   EXPECT_EQ(about->windowTitle(), "About Pelorin v1.00");
   EXPECT_FALSE(about->isModal());
+  // Fixed to its contents once shown, though not measured when made.
+  EXPECT_EQ(about->minimumSize(), about->maximumSize());
+  EXPECT_EQ(about->size(), about->sizeHint());
 
   // The main menu goes on working beside it.
   LoadCountries();
