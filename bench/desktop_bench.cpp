@@ -8,6 +8,7 @@
 // run; without it they are not registered.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QEventLoop>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -57,6 +60,25 @@ bool PointAt(QWidget* widget) {
   if (!RunUntil([widget] { return widget->underMouse(); })) return false;
   Settle();
   return true;
+}
+
+// A user's click comes once the window shows what the last action changed:
+// the event loop runs until it has waited idle once (the repaints that the
+// yields held back are made then), and the server has drawn them. Without
+// it a click that follows a roster load at once pays for that load's last
+// repaint.
+bool LetSettle() {
+  QEventLoop loop;
+  bool idle = false;
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                   &loop, [&] {
+                     idle = true;
+                     loop.quit();
+                   });
+  QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+  loop.exec();
+  RoundTrip(QtXcbConnection());
+  return idle;
 }
 
 // The moment a message box has been painted on the screen; it is then
@@ -147,7 +169,7 @@ void MoveToBoxPainted(benchmark::State& state, int scale) {
     const gamedb::PlayerRef moved = trade->Roster().front();
     ClickRow(players, 0);
     ClickRow(toClubs, 0);
-    if (!PointAt(confirm)) {
+    if (!PointAt(confirm) || !LetSettle()) {
       state.SkipWithError("Confirm is not on the screen");
       return;
     }
