@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileDialog>
 #include <QIcon>
@@ -11,6 +12,7 @@
 #include <QProxyStyle>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <map>
 #include <vector>
 
@@ -66,6 +68,40 @@ QPointer<QMessageBox> MakeBox(QWidget* parent, const QString& text, const QStrin
   box->setTextFormat(Qt::PlainText);
   box->setWindowModality(Qt::ApplicationModal);
   return box;
+}
+
+// The name of the box that Tell keeps under a parent.
+constexpr char kKeptTellBox[] = "deskKeptTellBox";
+
+QPointer<QMessageBox> MakeTellBox(QWidget* parent, const QString& text, const QString& title,
+                                  QMessageBox::Icon icon) {
+  QPointer<QMessageBox> box = MakeBox(parent, text, title, icon, QMessageBox::Ok);
+  box->setDefaultButton(QMessageBox::Ok);
+  box->setEscapeButton(QMessageBox::Ok);
+  return box;
+}
+
+// The box kept under `parent`, made now if there is none; none without a
+// parent.
+QMessageBox* KeptTellBox(QWidget* parent) {
+  if (parent == nullptr) return nullptr;
+  auto* kept = parent->findChild<QMessageBox*>(QLatin1String(kKeptTellBox),
+                                               Qt::FindDirectChildrenOnly);
+  if (kept == nullptr) {
+    kept = MakeTellBox(parent, QString(), QString(), QMessageBox::NoIcon);
+    kept->setObjectName(QLatin1String(kKeptTellBox));
+  }
+  return kept;
+}
+
+// Gives a kept box this message; what is the same already is left as it is,
+// so that the box is not laid out again for it.
+void SetMessage(QMessageBox& box, const QString& text, const QString& title,
+                QMessageBox::Icon icon) {
+  const QString shown = ShownText(text);
+  if (box.text() != shown) box.setText(shown);
+  if (box.windowTitle() != title) box.setWindowTitle(title);
+  if (box.icon() != icon) box.setIcon(icon);
 }
 
 // Only the boxes' icons, which depend on nothing but the theme: the others
@@ -167,13 +203,35 @@ std::optional<QString> RealDialogs::ChooseFolder(QWidget* parent, const QString&
   return chosen;
 }
 
+void RealDialogs::PrepareTell(QWidget* parent) {
+  if (parent == nullptr) return;
+  const QPointer<QWidget> alive(parent);
+  // At the next moment the loop would wait; made from a timer, so that the
+  // window's requests are sent to the server before it waits.
+  QObject::connect(
+      QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, parent,
+      [alive] {
+        QTimer::singleShot(0, alive, [alive] {
+          QMessageBox* box = KeptTellBox(alive);
+          if (box == nullptr || box->isVisible()) return;
+          box->ensurePolished();
+          (void)box->winId();
+        });
+      },
+      Qt::SingleShotConnection);
+}
+
 void RealDialogs::Tell(QWidget* parent, const QString& text, const QString& title,
                        MessageIcon icon) {
-  QPointer<QMessageBox> box = MakeBox(parent, text, title, BoxIcon(icon), QMessageBox::Ok);
-  box->setDefaultButton(QMessageBox::Ok);
-  box->setEscapeButton(QMessageBox::Ok);
+  QPointer<QMessageBox> box = KeptTellBox(parent);
+  const bool kept = box && !box->isVisible();
+  if (kept) {
+    SetMessage(*box, text, title, BoxIcon(icon));
+  } else {
+    box = MakeTellBox(parent, text, title, BoxIcon(icon));
+  }
   box->exec();
-  delete box;
+  if (!kept) delete box;
 }
 
 Answer RealDialogs::AskYesNoCancel(QWidget* parent, const QString& text, const QString& title) {

@@ -28,6 +28,10 @@ class Dialogs {
   // A modal message with an OK button.
   virtual void Tell(QWidget* parent, const QString& text, const QString& title,
                     MessageIcon icon = MessageIcon::None) = 0;
+  // Makes ready, once the event loop next waits idle, what Tell will show
+  // over `parent`, so that its first box reaches the screen as fast as the
+  // next ones. Nothing by default.
+  virtual void PrepareTell(QWidget* parent) { (void)parent; }
   // A modal message with Yes, No and Cancel; the button pressed.
   virtual Answer AskYesNoCancel(QWidget* parent, const QString& text, const QString& title) = 0;
   // A modal question about changes not yet written, with Save, Discard and
@@ -52,8 +56,16 @@ void LookUpBoxIconsNow();
 // QInputDialog, QFileDialog and QMessageBox. A CR or an LF in a text shows as
 // a line break. A box opens centred on its parent's window, inside the
 // screen's available area.
+//
+// Tell keeps its box under its parent, hidden, between one message and the
+// next: shown again it is only mapped, where a new box first makes its
+// native window and sends it the window icon (six sizes of pixels), the
+// larger part of its cost before the window manager has it. A Tell while
+// that box is open (from a nested event loop) shows a box of its own; the
+// kept box goes with its parent.
 class RealDialogs : public Dialogs {
  public:
+  void PrepareTell(QWidget* parent) override;
   std::optional<QString> AskText(QWidget* parent, const QString& prompt, const QString& title,
                                  const QString& preset) override;
   std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
