@@ -70,8 +70,8 @@ QPointer<QMessageBox> MakeBox(QWidget* parent, const QString& text, const QStrin
   return box;
 }
 
-// The name of the box that Tell keeps under a parent.
-constexpr char kKeptTellBox[] = "deskKeptTellBox";
+// The name of the box made ready for Tell under a parent.
+constexpr char kReadyTellBox[] = "deskReadyTellBox";
 
 QPointer<QMessageBox> MakeTellBox(QWidget* parent, const QString& text, const QString& title,
                                   QMessageBox::Icon icon) {
@@ -81,27 +81,13 @@ QPointer<QMessageBox> MakeTellBox(QWidget* parent, const QString& text, const QS
   return box;
 }
 
-// The box kept under `parent`, made now if there is none; none without a
-// parent.
-QMessageBox* KeptTellBox(QWidget* parent) {
+// The box made ready under `parent`, taken: the next Tell finds none.
+QPointer<QMessageBox> TakeReadyTellBox(QWidget* parent) {
   if (parent == nullptr) return nullptr;
-  auto* kept = parent->findChild<QMessageBox*>(QLatin1String(kKeptTellBox),
-                                               Qt::FindDirectChildrenOnly);
-  if (kept == nullptr) {
-    kept = MakeTellBox(parent, QString(), QString(), QMessageBox::NoIcon);
-    kept->setObjectName(QLatin1String(kKeptTellBox));
-  }
-  return kept;
-}
-
-// Gives a kept box this message; what is the same already is left as it is,
-// so that the box is not laid out again for it.
-void SetMessage(QMessageBox& box, const QString& text, const QString& title,
-                QMessageBox::Icon icon) {
-  const QString shown = ShownText(text);
-  if (box.text() != shown) box.setText(shown);
-  if (box.windowTitle() != title) box.setWindowTitle(title);
-  if (box.icon() != icon) box.setIcon(icon);
+  QPointer<QMessageBox> ready =
+      parent->findChild<QMessageBox*>(QLatin1String(kReadyTellBox), Qt::FindDirectChildrenOnly);
+  if (ready) ready->setObjectName(QString());
+  return ready;
 }
 
 // Only the boxes' icons, which depend on nothing but the theme: the others
@@ -207,13 +193,18 @@ void RealDialogs::PrepareTell(QWidget* parent) {
   if (parent == nullptr) return;
   const QPointer<QWidget> alive(parent);
   // At the next moment the loop would wait; made from a timer, so that the
-  // window's requests are sent to the server before it waits.
+  // box's requests are sent to the server before the loop waits.
   QObject::connect(
       QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, parent,
       [alive] {
         QTimer::singleShot(0, alive, [alive] {
-          QMessageBox* box = KeptTellBox(alive);
-          if (box == nullptr || box->isVisible()) return;
+          if (alive->findChild<QMessageBox*>(QLatin1String(kReadyTellBox),
+                                             Qt::FindDirectChildrenOnly) != nullptr) {
+            return;
+          }
+          QPointer<QMessageBox> box =
+              MakeTellBox(alive, QString(), QString(), QMessageBox::NoIcon);
+          box->setObjectName(QLatin1String(kReadyTellBox));
           box->ensurePolished();
           (void)box->winId();
         });
@@ -223,15 +214,19 @@ void RealDialogs::PrepareTell(QWidget* parent) {
 
 void RealDialogs::Tell(QWidget* parent, const QString& text, const QString& title,
                        MessageIcon icon) {
-  QPointer<QMessageBox> box = KeptTellBox(parent);
-  const bool kept = box && !box->isVisible();
-  if (kept) {
-    SetMessage(*box, text, title, BoxIcon(icon));
+  QPointer<QMessageBox> box = TakeReadyTellBox(parent);
+  const bool wasReady = !box.isNull();
+  if (wasReady) {
+    box->setText(ShownText(text));
+    box->setWindowTitle(title);
+    box->setIcon(BoxIcon(icon));
   } else {
     box = MakeTellBox(parent, text, title, BoxIcon(icon));
   }
   box->exec();
-  if (!kept) delete box;
+  delete box;
+  // The window's next box, made ready once the loop waits again.
+  if (wasReady && parent != nullptr) PrepareTell(parent);
 }
 
 Answer RealDialogs::AskYesNoCancel(QWidget* parent, const QString& text, const QString& title) {

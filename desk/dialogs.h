@@ -28,9 +28,9 @@ class Dialogs {
   // A modal message with an OK button.
   virtual void Tell(QWidget* parent, const QString& text, const QString& title,
                     MessageIcon icon = MessageIcon::None) = 0;
-  // Makes ready, once the event loop next waits idle, what Tell will show
-  // over `parent`, so that its first box reaches the screen as fast as the
-  // next ones. Nothing by default.
+  // Makes ready, once the event loop next waits idle, the box that Tell will
+  // show over `parent`, so that the box costs less after the click. Nothing
+  // by default.
   virtual void PrepareTell(QWidget* parent) { (void)parent; }
   // A modal message with Yes, No and Cancel; the button pressed.
   virtual Answer AskYesNoCancel(QWidget* parent, const QString& text, const QString& title) = 0;
@@ -57,12 +57,14 @@ void LookUpBoxIconsNow();
 // a line break. A box opens centred on its parent's window, inside the
 // screen's available area.
 //
-// Tell keeps its box under its parent, hidden, between one message and the
-// next: shown again it is only mapped, where a new box first makes its
-// native window and sends it the window icon (six sizes of pixels), the
-// larger part of its cost before the window manager has it. A Tell while
-// that box is open (from a nested event loop) shows a box of its own; the
-// kept box goes with its parent.
+// PrepareTell makes a box for Tell, with its native window and the window
+// icon sent to it (six sizes of pixels), hidden under its parent: the larger
+// part of what a box costs before the window manager has it. Tell takes it,
+// gives it its message, and has the next one made once the event loop waits
+// again. Each box is mapped once, as a new window: a window manager manages
+// a window shown again anew, and a box kept and shown again reached the
+// screen no sooner. A Tell that finds none ready (the first, or one from a
+// nested event loop while the ready box is open) makes its own.
 class RealDialogs : public Dialogs {
  public:
   void PrepareTell(QWidget* parent) override;

@@ -191,11 +191,12 @@ TEST(RealDialogs, BoxesOpenCentredOnTheirWindow) {
       << inputCentre.x() << "," << inputCentre.y();
 }
 
-// Tell keeps its box under the window between messages: each message still
+// A box made ready for the window (PrepareTell, and Tell after each ready
+// box) shows its own message: each message still
 // shows its own text, title and icon, centred; a Tell from inside an open
 // one shows a box of its own; and a window destroyed while its box is open
 // takes the box with it.
-TEST(RealDialogs, KeptBoxShowsEachMessageAsItsOwn) {
+TEST(RealDialogs, ReadyBoxShowsEachMessageAsItsOwn) {
   QWidget window;
   window.setGeometry(40, 60, 560, 380);
   window.show();
