@@ -62,11 +62,12 @@ bool PointAt(QWidget* widget) {
 }
 
 // A user's click comes a moment after the last action, once the window
-// shows what it changed and the program has done what it does when idle:
-// the event loop runs for a tenth of a second (the repaints that the yields
-// held back are made when it first waits, and a box made ready then), and
-// the server has drawn it all. Without it a click that follows a roster load
-// at once pays for that load's last repaint.
+// shows what it changed and the program has done what it does when idle;
+// every click here (the baseline's too) comes so. The event loop runs for a
+// tenth of a second (the repaints that the yields held back are made when
+// it first waits, and a box made ready then), and the server has drawn it
+// all. Without it a click that follows a roster load at once pays for that
+// load's last repaint.
 void LetSettle() {
   QEventLoop loop;
   QTimer::singleShot(100, &loop, &QEventLoop::quit);
@@ -217,6 +218,7 @@ void TradeToWindowLoaded(benchmark::State& state, int scale) {
       state.SkipWithError("Trade is not on the screen");
       return;
     }
+    LetSettle();
     handled = false;
     const Clock::time_point start = Clock::now();
     RealClick();
