@@ -214,6 +214,8 @@ void RealDialogs::PrepareTell(QWidget* parent) {
 
 void RealDialogs::Tell(QWidget* parent, const QString& text, const QString& title,
                        MessageIcon icon) {
+  // The box's event loop may destroy the window, and the box with it.
+  const QPointer<QWidget> alive(parent);
   QPointer<QMessageBox> box = TakeReadyTellBox(parent);
   const bool wasReady = !box.isNull();
   if (wasReady) {
@@ -226,7 +228,7 @@ void RealDialogs::Tell(QWidget* parent, const QString& text, const QString& titl
   box->exec();
   delete box;
   // The window's next box, made ready once the loop waits again.
-  if (wasReady && parent != nullptr) PrepareTell(parent);
+  if (wasReady && alive) PrepareTell(alive);
 }
 
 Answer RealDialogs::AskYesNoCancel(QWidget* parent, const QString& text, const QString& title) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +41,15 @@ void WhenModal(std::function<void(Box&)> act) {
       }
     }
   });
+}
+
+// Lets the event loop wait idle once and run what that moment starts.
+void RunUntilIdle() {
+  QEventLoop loop;
+  QObject::connect(
+      QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+      [&loop] { QTimer::singleShot(0, &loop, &QEventLoop::quit); }, Qt::SingleShotConnection);
+  loop.exec();
 }
 
 // The number of lines the label shows its text in.
@@ -203,7 +214,13 @@ TEST(RealDialogs, ReadyBoxShowsEachMessageAsItsOwn) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   desk::RealDialogs dialogs;
   dialogs.PrepareTell(&window);
+  RunUntilIdle();
+  // Compared by address only: the box goes once it is answered.
+  const QMessageBox* ready = window.findChild<QMessageBox*>();
+  ASSERT_NE(ready, nullptr);
+  EXPECT_FALSE(ready->isVisible());
   struct Seen {
+    const QMessageBox* box = nullptr;
     QString text;
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -211,6 +228,7 @@ TEST(RealDialogs, ReadyBoxShowsEachMessageAsItsOwn) {
   };
   const auto seeing = [](Seen& seen, Qt::Key answer) {
     return [&seen, answer](QMessageBox& box) {
+      seen.box = &box;
       if (const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         seen.text = label->text();
       }
@@ -229,6 +247,7 @@ TEST(RealDialogs, ReadyBoxShowsEachMessageAsItsOwn) {
                u"The player could not be found in the player files.\rNothing has been changed."_qs,
                u"Player Not Found"_qs, desk::MessageIcon::Warning);
 
+  EXPECT_EQ(first.box, ready);
   EXPECT_EQ(first.text, u"Player has been moved!"_qs);
   EXPECT_EQ(first.title, u"Move Completed"_qs);
   EXPECT_EQ(first.icon, QMessageBox::NoIcon);
@@ -271,6 +290,8 @@ TEST(RealDialogs, WindowDestroyedWhileItsBoxIsOpen) {
   desk::RealDialogs dialogs;
   auto* window = new QWidget;
   window->show();
+  dialogs.PrepareTell(window);
+  RunUntilIdle();
   WhenModal<QMessageBox>([window](QMessageBox&) { delete window; });
   dialogs.Tell(window, u"Player has been moved!"_qs, u"Move Completed"_qs,
                desk::MessageIcon::None);
