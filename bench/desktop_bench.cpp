@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QEventLoop>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -57,6 +59,20 @@ bool PointAt(QWidget* widget) {
   if (!RunUntil([widget] { return widget->underMouse(); })) return false;
   Settle();
   return true;
+}
+
+// A user's click comes a moment after the last action, once the window
+// shows what it changed and the program has done what it does when idle;
+// every click here (the baseline's too) comes so. The event loop runs for a
+// tenth of a second (the repaints that the yields held back are made when
+// it first waits, and a box made ready then), and the server has drawn it
+// all. Without it a click that follows a roster load at once pays for that
+// load's last repaint.
+void LetSettle() {
+  QEventLoop loop;
+  QTimer::singleShot(100, &loop, &QEventLoop::quit);
+  loop.exec();
+  RoundTrip(QtXcbConnection());
 }
 
 // The moment a message box has been painted on the screen; it is then
@@ -119,6 +135,7 @@ void ClickToLabelPainted(benchmark::State& state, int /*scale*/) {
   }
   for (auto _ : state) {
     clicked = false;
+    LetSettle();
     const Clock::time_point start = Clock::now();
     RealClick();
     if (!RunUntil([&] { return clicked; })) {
@@ -151,6 +168,7 @@ void MoveToBoxPainted(benchmark::State& state, int scale) {
       state.SkipWithError("Confirm is not on the screen");
       return;
     }
+    LetSettle();
     BoxOnScreen box;
     const Clock::time_point start = Clock::now();
     RealClick();
@@ -200,6 +218,7 @@ void TradeToWindowLoaded(benchmark::State& state, int scale) {
       state.SkipWithError("Trade is not on the screen");
       return;
     }
+    LetSettle();
     handled = false;
     const Clock::time_point start = Clock::now();
     RealClick();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileDialog>
 #include <QIcon>
@@ -11,6 +12,7 @@
 #include <QProxyStyle>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <map>
 #include <vector>
 
@@ -67,6 +69,26 @@ QPointer<QMessageBox> MakeBox(QWidget* parent, const QString& text, const QStrin
   box->setTextFormat(Qt::PlainText);
   box->setWindowModality(Qt::ApplicationModal);
   return box;
+}
+
+// The name of the box made ready for Tell under a parent.
+constexpr char kReadyTellBox[] = "deskReadyTellBox";
+
+QPointer<QMessageBox> MakeTellBox(QWidget* parent, const QString& text, const QString& title,
+                                  QMessageBox::Icon icon) {
+  QPointer<QMessageBox> box = MakeBox(parent, text, title, icon, QMessageBox::Ok);
+  box->setDefaultButton(QMessageBox::Ok);
+  box->setEscapeButton(QMessageBox::Ok);
+  return box;
+}
+
+// The box made ready under `parent`, taken: the next Tell finds none.
+QPointer<QMessageBox> TakeReadyTellBox(QWidget* parent) {
+  if (parent == nullptr) return nullptr;
+  QPointer<QMessageBox> ready =
+      parent->findChild<QMessageBox*>(QLatin1String(kReadyTellBox), Qt::FindDirectChildrenOnly);
+  if (ready) ready->setObjectName(QString());
+  return ready;
 }
 
 // Only the boxes' icons, which depend on nothing but the theme: the others
@@ -184,13 +206,46 @@ std::optional<QString> RealDialogs::ChooseFolder(QWidget* parent, const QString&
   return chosen;
 }
 
+void RealDialogs::PrepareTell(QWidget* parent) {
+  if (parent == nullptr) return;
+  const QPointer<QWidget> alive(parent);
+  // At the next moment the loop would wait; made from a timer, so that the
+  // box's requests are sent to the server before the loop waits.
+  QObject::connect(
+      QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, parent,
+      [alive] {
+        QTimer::singleShot(0, alive, [alive] {
+          if (alive->findChild<QMessageBox*>(QLatin1String(kReadyTellBox),
+                                             Qt::FindDirectChildrenOnly) != nullptr) {
+            return;
+          }
+          QPointer<QMessageBox> box =
+              MakeTellBox(alive, QString(), QString(), QMessageBox::NoIcon);
+          box->setObjectName(QLatin1String(kReadyTellBox));
+          box->ensurePolished();
+          (void)box->winId();
+        });
+      },
+      Qt::SingleShotConnection);
+}
+
 void RealDialogs::Tell(QWidget* parent, const QString& text, const QString& title,
                        MessageIcon icon) {
-  QPointer<QMessageBox> box = MakeBox(parent, text, title, BoxIcon(icon), QMessageBox::Ok);
-  box->setDefaultButton(QMessageBox::Ok);
-  box->setEscapeButton(QMessageBox::Ok);
+  // The box's event loop may destroy the window, and the box with it.
+  const QPointer<QWidget> alive(parent);
+  QPointer<QMessageBox> box = TakeReadyTellBox(parent);
+  const bool wasReady = !box.isNull();
+  if (wasReady) {
+    box->setText(ShownText(text));
+    box->setWindowTitle(title);
+    box->setIcon(BoxIcon(icon));
+  } else {
+    box = MakeTellBox(parent, text, title, BoxIcon(icon));
+  }
   box->exec();
   delete box;
+  // The window's next box, made ready once the loop waits again.
+  if (wasReady && alive) PrepareTell(alive);
 }
 
 Answer RealDialogs::AskYesNoCancel(QWidget* parent, const QString& text, const QString& title) {

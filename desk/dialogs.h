@@ -28,6 +28,10 @@ class Dialogs {
   // A modal message with an OK button.
   virtual void Tell(QWidget* parent, const QString& text, const QString& title,
                     MessageIcon icon = MessageIcon::None) = 0;
+  // Makes ready, once the event loop next waits idle, the box that Tell will
+  // show over `parent`, so that the box costs less after the click. Nothing
+  // by default.
+  virtual void PrepareTell(QWidget* parent) { (void)parent; }
   // A modal message with Yes, No and Cancel; the button pressed.
   virtual Answer AskYesNoCancel(QWidget* parent, const QString& text, const QString& title) = 0;
   // A modal question about changes not yet written, with Save, Discard and
@@ -54,8 +58,18 @@ void LookUpBoxIconsNow();
 // QInputDialog, QFileDialog and QMessageBox. A CR or an LF in a text shows as
 // a line break. A box opens centred on its parent's window, inside the
 // screen's available area.
+//
+// PrepareTell makes a box for Tell, with its native window and the window
+// icon sent to it (six sizes of pixels), hidden under its parent: the larger
+// part of what a box costs before the window manager has it. Tell takes it,
+// gives it its message, and has the next one made once the event loop waits
+// again. Each box is mapped once, as a new window: a window manager manages
+// a window shown again anew, and a box kept and shown again reached the
+// screen no sooner. A Tell that finds none ready (the first, or one from a
+// nested event loop while the ready box is open) makes its own.
 class RealDialogs : public Dialogs {
  public:
+  void PrepareTell(QWidget* parent) override;
   std::optional<QString> AskText(QWidget* parent, const QString& prompt, const QString& title,
                                  const QString& preset) override;
   std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,

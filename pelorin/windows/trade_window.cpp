@@ -201,6 +201,8 @@ void TradeWindow::Load() {
   workingLabel_->hide();
   // The first key goes to the FROM clubs, where the work starts.
   fromClubList_->setFocus();
+  // The box that ends a move, made while the user chooses.
+  app_.Dialogs().PrepareTell(this);
 }
 
 void TradeWindow::LoadRoster(int row) {

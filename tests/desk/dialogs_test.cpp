@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +43,15 @@ void WhenModal(std::function<void(Box&)> act) {
       }
     }
   });
+}
+
+// Lets the event loop wait idle once and run what that moment starts.
+void RunUntilIdle() {
+  QEventLoop loop;
+  QObject::connect(
+      QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+      [&loop] { QTimer::singleShot(0, &loop, &QEventLoop::quit); }, Qt::SingleShotConnection);
+  loop.exec();
 }
 
 // The number of lines the label shows its text in.
@@ -191,6 +202,113 @@ TEST(RealDialogs, BoxesOpenCentredOnTheirWindow) {
       << messageCentre.x() << "," << messageCentre.y();
   EXPECT_LE((inputCentre - windowCentre).manhattanLength(), 4)
       << inputCentre.x() << "," << inputCentre.y();
+}
+
+// A box made ready for the window (PrepareTell, and Tell after each ready
+// box) shows its own message: each message still
+// shows its own text, title and icon, centred; a Tell from inside an open
+// one shows a box of its own; and a window destroyed while its box is open
+// takes the box with it.
+TEST(RealDialogs, ReadyBoxShowsEachMessageAsItsOwn) {
+  QWidget window;
+  window.setGeometry(40, 60, 560, 380);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  desk::RealDialogs dialogs;
+  dialogs.PrepareTell(&window);
+  RunUntilIdle();
+  // Compared by address only: the box goes once it is answered.
+  const QMessageBox* ready = window.findChild<QMessageBox*>();
+  ASSERT_NE(ready, nullptr);
+  EXPECT_FALSE(ready->isVisible());
+  struct Seen {
+    const QMessageBox* box = nullptr;
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QPoint centre;
+  };
+  const auto seeing = [](Seen& seen, Qt::Key answer) {
+    return [&seen, answer](QMessageBox& box) {
+      seen.box = &box;
+      if (const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        seen.text = label->text();
+      }
+      seen.title = box.windowTitle();
+      seen.icon = box.icon();
+      seen.centre = box.frameGeometry().center();
+      QTest::keyClick(&box, answer);
+    };
+  };
+  Seen first, second;
+  WhenModal<QMessageBox>(seeing(first, Qt::Key_Return));
+  dialogs.Tell(&window, u"Player has been moved!"_qs, u"Move Completed"_qs,
+               desk::MessageIcon::None);
+  WhenModal<QMessageBox>(seeing(second, Qt::Key_Escape));
+  dialogs.Tell(&window,
+               u"The player could not be found in the player files.\rNothing has been changed."_qs,
+               u"Player Not Found"_qs, desk::MessageIcon::Warning);
+
+  EXPECT_EQ(first.box, ready);
+  EXPECT_EQ(first.text, u"Player has been moved!"_qs);
+  EXPECT_EQ(first.title, u"Move Completed"_qs);
+  EXPECT_EQ(first.icon, QMessageBox::NoIcon);
+  EXPECT_EQ(second.text,
+            u"The player could not be found in the player files.\nNothing has been changed."_qs);
+  EXPECT_EQ(second.title, u"Player Not Found"_qs);
+  EXPECT_EQ(second.icon, QMessageBox::Warning);
+  const QPoint windowCentre = window.frameGeometry().center();
+  for (const QPoint& centre : {first.centre, second.centre}) {
+    EXPECT_LE((centre - windowCentre).manhattanLength(), 4) << centre.x() << "," << centre.y();
+  }
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(RealDialogs, TellInsideAnOpenTellShowsItsOwnBox) {
+  QWidget window;
+  window.show();
+  desk::RealDialogs dialogs;
+  QString outerText, innerText;
+  bool outerStillOpen = false;
+  WhenModal<QMessageBox>([&](QMessageBox& outer) {
+    WhenModal<QMessageBox>([&innerText](QMessageBox& inner) {
+      innerText = inner.text();
+      QTest::keyClick(&inner, Qt::Key_Return);
+    });
+    dialogs.Tell(&window, u"Inner"_qs, u"Pelorin"_qs, desk::MessageIcon::None);
+    outerText = outer.text();
+    outerStillOpen = outer.isVisible();
+    QTest::keyClick(&outer, Qt::Key_Return);
+  });
+  dialogs.Tell(&window, u"Outer"_qs, u"Pelorin"_qs, desk::MessageIcon::None);
+
+  EXPECT_EQ(innerText, u"Inner"_qs);
+  EXPECT_EQ(outerText, u"Outer"_qs);
+  EXPECT_TRUE(outerStillOpen);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(RealDialogs, WindowDestroyedWhileItsBoxIsOpen) {
+  desk::RealDialogs dialogs;
+  auto* window = new QWidget;
+  window->show();
+  dialogs.PrepareTell(window);
+  RunUntilIdle();
+  WhenModal<QMessageBox>([window](QMessageBox&) { delete window; });
+  dialogs.Tell(window, u"Player has been moved!"_qs, u"Move Completed"_qs,
+               desk::MessageIcon::None);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  // Another window's box is its own.
+  QWidget next;
+  next.show();
+  QString shown;
+  WhenModal<QMessageBox>([&shown](QMessageBox& box) {
+    shown = box.text();
+    QTest::keyClick(&box, Qt::Key_Return);
+  });
+  dialogs.Tell(&next, u"Again"_qs, u"Pelorin"_qs, desk::MessageIcon::None);
+  EXPECT_EQ(shown, u"Again"_qs);
 }
 
 struct TypingCase {
