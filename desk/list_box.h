@@ -23,10 +23,10 @@ class ListBox : public QListView {
   explicit ListBox(bool sorted, QWidget* parent = nullptr);
   ~ListBox() override;
 
-  // Adds an entry, with optional data kept beside it. A list filled during a
-  // scan takes the entries added since the event loop last ran all at once
-  // (sorted in, and announced, in one change), before the list is next
-  // painted, laid out, given input or read through any function below.
+  // Adds an entry, with optional data kept beside it. The entries a scan
+  // adds between two passes of the event loop go into the list together
+  // (ListEntries), before the list is next painted, laid out, given input or
+  // read through any function below.
   void AddEntry(const QString& text, const QVariant& data = {});
   void SetEntryText(int row, const QString& text);
   [[nodiscard]] QVariant EntryData(int row) const;
