@@ -47,6 +47,9 @@ ListBox::ListBox(bool sorted, QWidget* parent) : QListView(parent) {
   // Made here, not among the initialisers: making it sends this view an
   // event, which must find entries_ still empty.
   entries_ = new ListEntries(sorted, this);
+  // Taken in at the view's next event, its repaint at the latest: once a
+  // frame during a scan, as the repaints are paced (desk::YieldToEvents).
+  entries_->SetWaitingHook([this] { viewport()->update(); });
   setModel(entries_);
   setItemDelegate(new WidestEntryDelegate(*entries_, this));
   setSelectionMode(QAbstractItemView::SingleSelection);

@@ -171,8 +171,12 @@ bool ListEntries::removeRows(int row, int count, const QModelIndex& parent) {
 }
 
 void ListEntries::Add(const QString& text, const QVariant& data) {
+  const bool firstWaiting = pending_.empty();
   pending_.push_back({text, sorted_ ? SortKey(text) : QString(), data});
-  if (!takePosted_) {
+  if (!firstWaiting) return;
+  if (waiting_) {
+    waiting_();
+  } else if (!takePosted_) {
     takePosted_ = true;
     QCoreApplication::postEvent(this, new QEvent(TakePendingEvent()));
   }

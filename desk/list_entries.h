@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entries of a list box or of a combo box's list: texts with optional
-// data, in adding order or sorted alphabetically. Entries added while no
-// event is handled wait beside the list and are taken in together, at the
-// next pass of the event loop or as soon as anything reads them: one
-// insertion at the end, then, for a sorted list, one reordering that sorts
-// them in. Filling a list of 11,000 entries one change at a time moved the
+// data, in adding order or sorted alphabetically. Entries added during a scan
+// wait beside the list and are taken in together, when their list is next
+// painted (or at the next pass of the event loop), or as soon as anything
+// reads them: one insertion at the end, then, for a sorted list, one
+// reordering that sorts them in. Filling a list of 11,000 entries one change at a time moved the
 // rows after each entry (quadratic) and announced each entry to the views
 // and the accessibility bridge.
 #pragma once
@@ -15,7 +15,9 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace desk {
@@ -55,6 +57,10 @@ class ListEntries : public QAbstractListModel {
   bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
   void Add(const QString& text, const QVariant& data);
+  // Called when entries begin to wait, so that the list takes them when it
+  // is next painted; without it they are taken at the next pass of the
+  // event loop.
+  void SetWaitingHook(std::function<void()> hook) { waiting_ = std::move(hook); }
   // The entries added since the last time, into the list.
   void TakePending();
 
@@ -91,6 +97,7 @@ class ListEntries : public QAbstractListModel {
   bool sorted_;
   std::vector<Entry> rows_;
   std::vector<Entry> pending_;
+  std::function<void()> waiting_;
   bool takePosted_ = false;
   WidestText widest_;
 };

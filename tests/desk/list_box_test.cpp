@@ -58,16 +58,18 @@ TEST(ListBoxOrder, UnsortedListKeepsAddingOrder) {
   EXPECT_EQ(Entries(list), (QStringList{u"Zenta"_qs, u"abel"_qs, u"Åby"_qs}));
 }
 
-TEST(ListBoxOrder, EntriesAddedBetweenTwoPassesOfTheEventLoopSortInAroundTheChosenOne) {
+// A scan's entries wait beside the list until it is next painted or read.
+TEST(ListBoxOrder, EntriesTakenInTogetherSortInAroundTheChosenOne) {
   desk::ListBox list(true);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
   for (const char* club : {"Merrow", "Kelby", "Tarran"}) list.AddEntry(QString::fromLatin1(club), 1);
-  QCoreApplication::processEvents();
   list.setCurrentRow(list.FindEntry(u"Kelby"_qs));
-  // As a scan adds them, with one pass of the event loop after the last.
   for (const char* club : {"Arnsley", "Zell", "Kelby", "Ashby", "Lorne"}) {
     list.AddEntry(QString::fromLatin1(club), 2);
   }
   QCoreApplication::processEvents();
+  EXPECT_EQ(list.model()->rowCount(), 8) << "the repaint took them in";
 
   EXPECT_EQ(Entries(list), (QStringList{u"Arnsley"_qs, u"Ashby"_qs, u"Kelby"_qs, u"Kelby"_qs,
                                         u"Lorne"_qs, u"Merrow"_qs, u"Tarran"_qs, u"Zell"_qs}));
