@@ -127,21 +127,37 @@ void WidestText::Forget() {
 }
 
 void WidestText::Consider(const QString& text) {
+  if (metrics_ && Bound(text) >= width_) Measure(text);
+}
+
+void WidestText::ConsiderAll(const std::vector<const QString*>& texts) {
+  Forget();
   if (!metrics_) return;
-  if (Estimate(text) + kMarginPerCharacter * static_cast<qreal>(text.size()) + 1 < width_) return;
+  std::vector<std::pair<qreal, const QString*>> bounds;
+  bounds.reserve(texts.size());
+  for (const QString* text : texts) bounds.emplace_back(Bound(*text), text);
+  std::sort(bounds.begin(), bounds.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [bound, text] : bounds) {
+    if (bound < width_) break;
+    Measure(*text);
+  }
+}
+
+qreal WidestText::Bound(const QString& text) const {
+  qreal sum = 0;
+  for (const QChar c : text) {
+    sum += c.unicode() < advances_.size() ? advances_[c.unicode()] : metrics_->horizontalAdvance(c);
+  }
+  return sum + kMarginPerCharacter * static_cast<qreal>(text.size()) + 1;
+}
+
+void WidestText::Measure(const QString& text) {
   const qreal width = metrics_->horizontalAdvance(text);
   if (width > width_) {
     width_ = width;
     text_ = text;
   }
-}
-
-qreal WidestText::Estimate(const QString& text) const {
-  qreal sum = 0;
-  for (const QChar c : text) {
-    sum += c.unicode() < advances_.size() ? advances_[c.unicode()] : metrics_->horizontalAdvance(c);
-  }
-  return sum;
 }
 
 ListEntries::ListEntries(bool sorted, QObject* parent)
@@ -225,10 +241,15 @@ void ListEntries::SetText(int row, const QString& text) {
   TakePending();
   if (!InRange(row)) return;
   Entry& entry = rows_[static_cast<std::size_t>(row)];
+  const bool wasWidest = entry.text == widest_.Text();
   entry.text = text;
   if (sorted_) entry.key = SortKey(text);
-  MeasureAll();
-  emit dataChanged(index(row), index(row));
+  if (wasWidest) {
+    MeasureAll();
+  } else {
+    widest_.Consider(text);
+  }
+  emit dataChanged(index(row), index(row), {Qt::DisplayRole, Qt::EditRole});
 }
 
 void ListEntries::Clear() {
@@ -283,8 +304,10 @@ void ListEntries::SortIn(std::size_t added) {
 }
 
 void ListEntries::MeasureAll() {
-  widest_.Forget();
-  for (const Entry& entry : rows_) widest_.Consider(entry.text);
+  std::vector<const QString*> texts;
+  texts.reserve(rows_.size());
+  for (const Entry& entry : rows_) texts.push_back(&entry.text);
+  widest_.ConsiderAll(texts);
 }
 
 }  // namespace desk

@@ -34,10 +34,15 @@ class WidestText {
   void SetFont(const QFont& font);
   void Forget();
   void Consider(const QString& text);
+  // Forgets the widest so far and considers these, the widest estimates
+  // first, so that only a few are measured in full.
+  void ConsiderAll(const std::vector<const QString*>& texts);
   [[nodiscard]] const QString& Text() const { return text_; }
 
  private:
-  [[nodiscard]] qreal Estimate(const QString& text) const;
+  // At least the text's width.
+  [[nodiscard]] qreal Bound(const QString& text) const;
+  void Measure(const QString& text);
 
   std::optional<QFontMetricsF> metrics_;
   std::array<qreal, 256> advances_{};
