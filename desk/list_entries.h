@@ -4,9 +4,9 @@
 // wait beside the list and are taken in together, when their list is next
 // painted (or at the next pass of the event loop), or as soon as anything
 // reads them: one insertion at the end, then, for a sorted list, one
-// reordering that sorts them in. Filling a list of 11,000 entries one change at a time moved the
-// rows after each entry (quadratic) and announced each entry to the views
-// and the accessibility bridge.
+// reordering that sorts them in. Filling a list of 11,000 entries one change
+// at a time moved the rows after each entry (quadratic) and announced each
+// entry to the views and the accessibility bridge.
 #pragma once
 
 #include <QAbstractListModel>
@@ -76,7 +76,7 @@ class ListEntries : public QAbstractListModel {
   [[nodiscard]] QVariant Data(int row);
   // The first row with exactly this text, or -1.
   [[nodiscard]] int Find(const QString& text);
-  // An unsorted list's entry keeps its place.
+  // The entry keeps its place, in a sorted list too.
   void SetText(int row, const QString& text);
   void Clear();
 
