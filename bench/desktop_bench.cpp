@@ -201,13 +201,12 @@ void TradeToWindowLoaded(benchmark::State& state, int scale) {
                                       std::pair{"lstCountry2", kToCountry}}) {
     auto* countries = Find<desk::ListBox>(menu, list);
     if (countries == nullptr) std::abort();
-    const QList<QListWidgetItem*> found =
-        countries->findItems(QString::fromLatin1(country), Qt::MatchExactly);
-    if (found.isEmpty()) {
+    const int row = countries->FindEntry(QString::fromLatin1(country));
+    if (row < 0) {
       state.SkipWithError("the countries are not listed");
       return;
     }
-    ClickRow(countries, countries->row(found.front()));
+    ClickRow(countries, row);
   }
   auto* tradeButton = Find<QPushButton>(menu, "cmdTrade");
   bool handled = false;

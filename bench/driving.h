@@ -88,15 +88,13 @@ T* Find(const QObject* window, const char* name) {
 inline std::string FileText(const QString& shown) { return desk::ToCp1252(shown).value_or(""); }
 
 inline void DoubleClickRow(desk::ListBox* list, int row) {
-  list->scrollToItem(list->item(row));
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                     list->visualItemRect(list->item(row)).center());
+  list->ScrollToEntry(row);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->EntryRect(row).center());
 }
 
 inline void ClickRow(desk::ListBox* list, int row) {
-  list->scrollToItem(list->item(row));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(list->item(row)).center());
+  list->ScrollToEntry(row);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->EntryRect(row).center());
 }
 
 // Pelorin started in a data folder and clicked past its splash, its main

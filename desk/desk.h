@@ -7,5 +7,6 @@
 #include "controls.h"
 #include "label.h"
 #include "list_box.h"
+#include "list_entries.h"
 #include "placement.h"
 #include "yield.h"

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "list_box.h"
 
-#include <QItemSelectionModel>
+#include <QApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+#include "list_entries.h"
 
 namespace desk {
 
 namespace {
-
-constexpr int kDataRole = Qt::UserRole;
-constexpr int kSortKeyRole = Qt::UserRole + 1;
 
 bool IsArrowKey(int key) { return key == Qt::Key_Up || key == Qt::Key_Down; }
 bool IsJumpKey(int key) {
@@ -18,112 +20,107 @@ bool IsJumpKey(int key) {
          key == Qt::Key_PageDown;
 }
 
-// Letters of Windows-1252 that have no decomposition, spelt as the letters
-// a reader files them under.
-QString UndecomposedLetter(QChar c) {
-  switch (c.unicode()) {
-    case u'Æ':
-    case u'æ':
-      return QStringLiteral("ae");
-    case u'Œ':
-    case u'œ':
-      return QStringLiteral("oe");
-    case u'Ø':
-    case u'ø':
-      return QStringLiteral("o");
-    case u'Ð':
-    case u'ð':
-      return QStringLiteral("d");
-    case u'Þ':
-    case u'þ':
-      return QStringLiteral("th");
-    case u'ß':
-      return QStringLiteral("ss");
-    default:
-      return {};
+// Every entry the size the widest one has, as the view's own measure of it:
+// the list scrolls sideways to the end of the widest entry.
+class WidestEntryDelegate : public QStyledItemDelegate {
+ public:
+  WidestEntryDelegate(const ListEntries& entries, QObject* parent)
+      : QStyledItemDelegate(parent), entries_(entries) {}
+
+  [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const override {
+    QStyleOptionViewItem widest = option;
+    initStyleOption(&widest, index);
+    if (!entries_.Widest().isEmpty()) widest.text = entries_.Widest();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    return style->sizeFromContents(QStyle::CT_ItemViewItem, &widest, QSize(), widget);
   }
-}
 
-// The primary sort key: accents dropped, case folded. A fixed key rather than
-// QCollator, whose order follows the locale the program happens to run in.
-QString SortKey(const QString& text) {
-  const QString decomposed = text.normalized(QString::NormalizationForm_D);
-  QString key;
-  key.reserve(decomposed.size());
-  for (const QChar c : decomposed) {
-    if (c.category() == QChar::Mark_NonSpacing) continue;
-    const QString spelt = UndecomposedLetter(c);
-    if (spelt.isEmpty()) {
-      key.append(c);
-    } else {
-      key.append(spelt);
-    }
-  }
-  return key.toCaseFolded();
-}
-
-QString SortKeyOf(const QListWidgetItem& item) {
-  const QVariant stored = item.data(kSortKeyRole);
-  return stored.isValid() ? stored.toString() : SortKey(item.text());
-}
-
-// Case and accents first, the exact text between equal keys.
-bool SortsBefore(const QString& keyA, const QString& textA, const QString& keyB,
-                 const QString& textB) {
-  const int byKey = keyA.compare(keyB);
-  return byKey != 0 ? byKey < 0 : textA.compare(textB) < 0;
-}
+ private:
+  const ListEntries& entries_;
+};
 
 }  // namespace
 
-ListBox::ListBox(bool sorted, QWidget* parent) : QListWidget(parent), sorted_(sorted) {
+ListBox::ListBox(bool sorted, QWidget* parent) : QListView(parent) {
+  // Made here, not among the initialisers: making it sends this view an
+  // event, which must find entries_ still empty.
+  entries_ = new ListEntries(sorted, this);
+  // Taken in at the view's next event, its repaint at the latest: once a
+  // frame during a scan, as the repaints are paced (desk::YieldToEvents).
+  entries_->SetWaitingHook([this] { viewport()->update(); });
+  setModel(entries_);
+  setItemDelegate(new WidestEntryDelegate(*entries_, this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
+  entries_->SetFont(font());
 }
 
-int ListBox::AddEntry(const QString& text, const QVariant& entryData) {
-  auto* item = new QListWidgetItem(text);
-  if (entryData.isValid()) item->setData(kDataRole, entryData);
-  int row = count();
-  if (sorted_) {
-    const QString key = SortKey(text);
-    item->setData(kSortKeyRole, key);
-    // After every entry that sorts before or equal to it: a repeated name
-    // keeps adding order.
-    int low = 0;
-    int high = count();
-    while (low < high) {
-      const int middle = low + (high - low) / 2;
-      const QListWidgetItem& other = *this->item(middle);
-      if (SortsBefore(key, text, SortKeyOf(other), other.text())) {
-        high = middle;
-      } else {
-        low = middle + 1;
-      }
-    }
-    row = low;
-  }
-  insertItem(row, item);
-  return row;
+ListBox::~ListBox() = default;
+
+void ListBox::AddEntry(const QString& text, const QVariant& entryData) {
+  entries_->Add(text, entryData);
 }
 
-QVariant ListBox::EntryData(int row) const {
-  const QListWidgetItem* entry = item(row);
-  return entry ? entry->data(kDataRole) : QVariant();
-}
+void ListBox::SetEntryText(int row, const QString& text) { entries_->SetText(row, text); }
+
+QVariant ListBox::EntryData(int row) const { return entries_->Data(row); }
 
 QString ListBox::EntryText(int row) const {
-  const QListWidgetItem* entry = item(row);
-  return entry ? entry->text() : QString();
+  const QString* text = entries_->Text(row);
+  return text != nullptr ? *text : QString();
 }
 
+int ListBox::FindEntry(const QString& text) const { return entries_->Find(text); }
+
 int ListBox::ChosenRow() const {
+  entries_->TakePending();
   const QModelIndexList selected = selectionModel()->selectedIndexes();
   return selected.isEmpty() ? -1 : selected.front().row();
 }
 
 QString ListBox::ChosenText() const { return EntryText(ChosenRow()); }
+
+QRect ListBox::EntryRect(int row) const { return visualRect(IndexOf(row)); }
+
+void ListBox::ScrollToEntry(int row, ScrollHint hint) { scrollTo(IndexOf(row), hint); }
+
+int ListBox::count() const { return entries_->Count(); }
+
+void ListBox::clear() { entries_->Clear(); }
+
+int ListBox::currentRow() const {
+  entries_->TakePending();
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
+void ListBox::setCurrentRow(int row, QItemSelectionModel::SelectionFlags command) {
+  selectionModel()->setCurrentIndex(IndexOf(row), command);
+}
+
+QModelIndex ListBox::IndexOf(int row) const {
+  entries_->TakePending();
+  return entries_->index(row);
+}
+
+bool ListBox::event(QEvent* event) {
+  if (entries_ == nullptr) return QListView::event(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    entries_->SetFont(font());
+  }
+  // Whatever the view is about to do (lay out, take a key, answer a
+  // question) is done on every entry added.
+  entries_->TakePending();
+  return QListView::event(event);
+}
+
+bool ListBox::viewportEvent(QEvent* event) {
+  if (entries_ != nullptr) entries_->TakePending();
+  return QListView::viewportEvent(event);
+}
 
 void ListBox::EmitIfChosenChanged(int before) {
   const int after = ChosenRow();
@@ -157,7 +154,7 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
     setCurrentRow(currentRow(), QItemSelectionModel::ClearAndSelect);
     event->accept();
   } else {
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
     // Home or End onto the entry that already has the focus frame moves
     // nothing, but is a choice all the same.
     if (ChosenRow() < 0 && currentRow() >= 0 && IsJumpKey(event->key())) {
@@ -174,7 +171,7 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     event->ignore();
     return;
   }
-  QListWidget::mousePressEvent(event);
+  QListView::mousePressEvent(event);
   const QModelIndex pressed = indexAt(event->position().toPoint());
   const int row = ChosenRow();
   // A click on the entry already chosen is a choice too.
@@ -184,7 +181,7 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
 void ListBox::mouseMoveEvent(QMouseEvent* event) {
   // Dragging with the button held moves the selection.
   const int before = ChosenRow();
-  QListWidget::mouseMoveEvent(event);
+  QListView::mouseMoveEvent(event);
   EmitIfChosenChanged(before);
 }
 
@@ -195,7 +192,7 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
   }
   // The base handler takes a double-click that follows no press on the same
   // entry as a press, which chooses the entry through mousePressEvent.
-  QListWidget::mouseDoubleClickEvent(event);
+  QListView::mouseDoubleClickEvent(event);
   const QModelIndex clicked = indexAt(event->position().toPoint());
   if (clicked.isValid() && clicked.row() == ChosenRow()) emit activatedEntry(clicked.row());
 }

@@ -4,27 +4,49 @@
 // on the chosen entry, so that every action works from the keyboard.
 #pragma once
 
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QModelIndex>
 #include <QString>
 #include <QVariant>
 
 namespace desk {
 
-class ListBox : public QListWidget {
+class ListEntries;
+
+class ListBox : public QListView {
   Q_OBJECT
  public:
   // A sorted list keeps its entries in the order a person expects of an
   // alphabetical list: case-insensitive, accented letters beside their base
   // letters, equal keys by exact text. An unsorted one keeps adding order.
   explicit ListBox(bool sorted, QWidget* parent = nullptr);
+  ~ListBox() override;
 
-  // Adds an entry, with optional data kept beside it; returns its 0-based row.
-  int AddEntry(const QString& text, const QVariant& data = {});
+  // Adds an entry, with optional data kept beside it. The entries a scan
+  // adds between two passes of the event loop go into the list together
+  // (ListEntries), before the list is next painted, laid out, given input or
+  // read through any function below.
+  void AddEntry(const QString& text, const QVariant& data = {});
+  void SetEntryText(int row, const QString& text);
   [[nodiscard]] QVariant EntryData(int row) const;
   [[nodiscard]] QString EntryText(int row) const;
+  // The first row with exactly this text, or -1.
+  [[nodiscard]] int FindEntry(const QString& text) const;
   // The chosen entry's row, or -1; its text, or an empty text.
   [[nodiscard]] int ChosenRow() const;
   [[nodiscard]] QString ChosenText() const;
+  // The entry's place in the viewport, and scrolling it into view.
+  [[nodiscard]] QRect EntryRect(int row) const;
+  void ScrollToEntry(int row, ScrollHint hint = EnsureVisible);
+
+  // As a list widget's: the number of entries, removing them all, and the
+  // entry under the focus frame.
+  [[nodiscard]] int count() const;
+  void clear();
+  [[nodiscard]] int currentRow() const;
+  void setCurrentRow(int row,
+                     QItemSelectionModel::SelectionFlags command = QItemSelectionModel::ClearAndSelect);
 
  signals:
   // The user chose an entry: a mouse click (also on the entry already
@@ -35,6 +57,8 @@ class ListBox : public QListWidget {
   void activatedEntry(int row);
 
  protected:
+  bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -43,8 +67,9 @@ class ListBox : public QListWidget {
  private:
   // Emits chosen when the user's input moved the selection away from `before`.
   void EmitIfChosenChanged(int before);
+  [[nodiscard]] QModelIndex IndexOf(int row) const;
 
-  bool sorted_;
+  ListEntries* entries_ = nullptr;
 };
 
 }  // namespace desk

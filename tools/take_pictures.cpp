@@ -19,7 +19,6 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
@@ -121,23 +120,23 @@ T* Child(const QObject* window, const char* name) {
   return child;
 }
 
-QListWidgetItem* Entry(desk::ListBox* list, const QString& text) {
-  const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-  if (found.isEmpty()) {
+int Entry(desk::ListBox* list, const QString& text) {
+  const int row = list->FindEntry(text);
+  if (row < 0) {
     QStringList some;
-    for (int row = 0; row < list->count() && row < 12; ++row) some << list->EntryText(row);
+    for (int shown = 0; shown < list->count() && shown < 12; ++shown) some << list->EntryText(shown);
     Fail(QStringLiteral("%1 has no entry \"%2\"; it begins with: %3")
              .arg(list->objectName(), text, some.join(QStringLiteral(" | "))));
   }
-  return found.front();
+  return row;
 }
 
 // A click on the entry, as the user chooses it.
 void ClickEntry(desk::ListBox* list, const QString& text) {
-  QListWidgetItem* item = Entry(list, text);
-  list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-  if (list->currentItem() != item) {
+  const int row = Entry(list, text);
+  list->ScrollToEntry(row, QAbstractItemView::PositionAtCenter);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->EntryRect(row).center());
+  if (list->currentRow() != row) {
     Fail(QStringLiteral("%1: \"%2\" was not chosen").arg(list->objectName(), text));
   }
 }

@@ -25,7 +25,7 @@ void FollowWrittenPlayer(std::vector<gamedb::PlayerRef>& roster, desk::ListBox& 
   for (std::size_t k = 0; k < roster.size(); ++k) {
     if (!gamedb::SameRecordPlace(roster[k], written)) continue;
     roster[k].record = written.record;
-    list.item(static_cast<int>(k))->setText(lineOf(roster[k]));
+    list.SetEntryText(static_cast<int>(k), lineOf(roster[k]));
   }
 }
 

@@ -109,6 +109,8 @@ void TeamWindow::CreateControls() {
   desk::Label* selectTeamCaption = MakeCaption(central, "lblSelectTeam", "Select a team here:");
   teamBox_ = new TeamBox(central);
   desk::Name(teamBox_, "cmbTeams", selectTeamCaption->text());
+  teams_ = new desk::ListEntries(false, teamBox_);
+  teamBox_->setModel(teams_);
   teamBox_->setEditable(true);
   // The typed text is what the user typed: no entry is added for it, and no
   // completion turns it into an entry's text.
@@ -328,13 +330,14 @@ void TeamWindow::ListTeams() {
       if (team) {
         // The entry keeps the record it was listed from: choosing it shows
         // that record, whatever other team begins with the same text.
-        teamBox_->addItem(desk::FromCp1252(TeamListEntry(team->record, prefixLength)),
-                          team->position.value);
+        teams_->Add(desk::FromCp1252(TeamListEntry(team->record, prefixLength)),
+                    team->position.value);
       }
       return desk::YieldInListing(self);
     });
   });
   if (!desk::StillOpen(self)) return;
+  teams_->TakePending();
   if (!read) teamBox_->clear();
   // Adding the first entry makes it current; the text stays empty until the
   // user chooses.

@@ -24,6 +24,7 @@ class QStackedWidget;
 namespace desk {
 class Label;
 class ListBox;
+class ListEntries;
 }  // namespace desk
 
 namespace pelorin {
@@ -120,6 +121,7 @@ class TeamWindow : public QMainWindow, public desk::ClosingFlag {
 
   desk::Label* writingLabel_ = nullptr;
   QComboBox* teamBox_ = nullptr;
+  desk::ListEntries* teams_ = nullptr;  // teamBox_'s
   desk::ListBox* rosterList_ = nullptr;
   QPushButton* playerOrTeamButton_ = nullptr;
   QStackedWidget* frames_ = nullptr;

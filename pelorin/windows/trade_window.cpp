@@ -307,7 +307,7 @@ void TradeWindow::MovePlayer() {
   // The TO choice goes with its label: the next move needs a TO club chosen
   // again, and a click on the same club chooses it.
   toClubList_->clearSelection();
-  toClubList_->setCurrentItem(nullptr);
+  toClubList_->setCurrentRow(-1);
   toClubLabel_->SetTextAndNotify({});
   fromClubLabel_->SetTextAndNotify({});
   if (!desk::YieldStillOpen(self)) return;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -24,10 +27,7 @@ TEST(ListBoxOrder, SortedListFilesAccentsAndCaseBesideTheirBaseLetters) {
                              u"zenta"_qs, u"Adra"_qs,   u"Ærvik"_qs, u"Åby"_qs, u"oltorp"_qs,
                              u"Eskel"_qs, u"Olbeck"_qs, u"Aby"_qs};
   desk::ListBox list(true);
-  for (const QString& text : added) {
-    const int row = list.AddEntry(text);
-    EXPECT_EQ(list.EntryText(row), text) << "the row returned for " << text.toStdString();
-  }
+  for (const QString& text : added) list.AddEntry(text);
 
   const QStringList expected = {u"abel"_qs,  u"Aby"_qs,   u"Åby"_qs,    u"Adra"_qs,   u"Ærvik"_qs,
                                 u"Eskel"_qs, u"Éstia"_qs, u"Olbeck"_qs, u"Ölstad"_qs, u"oltorp"_qs,
@@ -52,10 +52,55 @@ TEST(ListBoxOrder, RepeatedNameGivesTwoEntriesInAddingOrder) {
 
 TEST(ListBoxOrder, UnsortedListKeepsAddingOrder) {
   desk::ListBox list(false);
-  EXPECT_EQ(list.AddEntry(u"Zenta"_qs), 0);
-  EXPECT_EQ(list.AddEntry(u"abel"_qs), 1);
-  EXPECT_EQ(list.AddEntry(u"Åby"_qs), 2);
+  list.AddEntry(u"Zenta"_qs);
+  list.AddEntry(u"abel"_qs);
+  list.AddEntry(u"Åby"_qs);
   EXPECT_EQ(Entries(list), (QStringList{u"Zenta"_qs, u"abel"_qs, u"Åby"_qs}));
+}
+
+// A scan's entries wait beside the list until it is next painted or read.
+TEST(ListBoxOrder, EntriesTakenInTogetherSortInAroundTheChosenOne) {
+  desk::ListBox list(true);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  for (const char* club : {"Merrow", "Kelby", "Tarran"}) list.AddEntry(QString::fromLatin1(club), 1);
+  list.setCurrentRow(list.FindEntry(u"Kelby"_qs));
+  for (const char* club : {"Arnsley", "Zell", "Kelby", "Ashby", "Lorne"}) {
+    list.AddEntry(QString::fromLatin1(club), 2);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(list.model()->rowCount(), 8) << "the repaint took them in";
+
+  EXPECT_EQ(Entries(list), (QStringList{u"Arnsley"_qs, u"Ashby"_qs, u"Kelby"_qs, u"Kelby"_qs,
+                                        u"Lorne"_qs, u"Merrow"_qs, u"Tarran"_qs, u"Zell"_qs}));
+  EXPECT_EQ(list.EntryData(2).toInt(), 1) << "the earlier Kelby stays first";
+  EXPECT_EQ(list.EntryData(3).toInt(), 2);
+  EXPECT_EQ(list.ChosenRow(), 2) << "the chosen entry moves with its row";
+  EXPECT_EQ(list.currentRow(), 2);
+}
+
+// Every entry takes the size of the widest, which a person must be able to
+// scroll to the end of, wherever it stands in the list and whenever it came.
+TEST(ListBoxWidth, ScrollsSidewaysToTheEndOfTheWidestEntry) {
+  const QString widest = u"Borussia Mönchengladbach Wanderers Ærø"_qs;
+  desk::ListBox list(true);
+  list.resize(120, 200);
+  list.show();
+  for (const QString& text : {u"Lyn"_qs, widest, u"Aby"_qs}) list.AddEntry(text);
+  QCoreApplication::processEvents();
+  list.AddEntry(u"Ølstad"_qs);
+  list.AddEntry(u"Zenta"_qs);
+  QCoreApplication::processEvents();
+
+  const int needed = QFontMetrics(list.font()).horizontalAdvance(widest);
+  const int extent = list.horizontalScrollBar()->maximum() + list.viewport()->width();
+  EXPECT_GE(extent, needed);
+  EXPECT_LT(extent, needed + 3 * list.fontMetrics().averageCharWidth()) << "no wider than it";
+
+  list.clear();
+  list.AddEntry(u"Lyn"_qs);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0) << "the widest went with the clearing";
 }
 
 // A shown, unsorted list of six clubs, tall enough to leave empty space
@@ -70,7 +115,7 @@ class ListBoxInput : public testing::Test {
     list.show();
   }
 
-  QPoint CentreOf(int row) { return list.visualItemRect(list.item(row)).center(); }
+  QPoint CentreOf(int row) { return list.EntryRect(row).center(); }
   void Click(int row, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(list.viewport(), button, {}, CentreOf(row));
   }
@@ -160,7 +205,7 @@ TEST_F(ListBoxInput, DoubleClickActivatesTheEntry) {
 }
 
 TEST_F(ListBoxInput, DoubleClickBelowTheEntriesActivatesNothing) {
-  const QRect last = list.visualItemRect(list.item(5));
+  const QRect last = list.EntryRect(5);
   DoubleClick(QPoint(last.center().x(), last.bottom() + 3 * last.height()));
   EXPECT_EQ(activated.count(), 0);
 }

@@ -126,13 +126,13 @@ T* Child(const QObject* window, const char* name) {
 // A click, or a double-click, on the entry of the list with this text.
 void ClickEntry(const QObject* window, const char* list, const QString& text, bool twice = false) {
   auto* box = Child<desk::ListBox>(window, list);
-  const QList<QListWidgetItem*> found = box->findItems(text, Qt::MatchExactly);
-  if (found.isEmpty()) {
+  const int row = box->FindEntry(text);
+  if (row < 0) {
     Print(QStringLiteral("No entry %1 in %2.").arg(text, QString::fromLatin1(list)));
     std::_Exit(3);
   }
-  box->scrollToItem(found.front());
-  const QPoint at = box->visualItemRect(found.front()).center();
+  box->ScrollToEntry(row);
+  const QPoint at = box->EntryRect(row).center();
   if (twice) {
     QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, at);
   } else {

@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QList>
-#include <QListWidgetItem>
 #include <QObject>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -41,23 +40,21 @@ inline QStringList Entries(const desk::ListBox* list) {
 
 // A mouse click on the entry of that row, scrolled into view first.
 inline void ClickRow(desk::ListBox* list, int row) {
-  list->scrollToItem(list->item(row));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(list->item(row)).center());
+  list->ScrollToEntry(row);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->EntryRect(row).center());
 }
 
 // A mouse click, or a double-click, on the (first) entry with this text.
 inline void ClickEntry(desk::ListBox* list, const QString& text) {
-  const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-  ASSERT_FALSE(found.isEmpty()) << text.toStdString();
-  ClickRow(list, list->row(found.front()));
+  const int row = list->FindEntry(text);
+  ASSERT_GE(row, 0) << text.toStdString();
+  ClickRow(list, row);
 }
 inline void DoubleClickEntry(desk::ListBox* list, const QString& text) {
-  const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-  ASSERT_FALSE(found.isEmpty()) << text.toStdString();
-  list->scrollToItem(found.front());
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                     list->visualItemRect(found.front()).center());
+  const int row = list->FindEntry(text);
+  ASSERT_GE(row, 0) << text.toStdString();
+  list->ScrollToEntry(row);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->EntryRect(row).center());
 }
 
 // Makes the window the active one, as the user's click on it would, so that

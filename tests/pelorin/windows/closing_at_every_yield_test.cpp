@@ -92,7 +92,7 @@ void Choose(desk::ListBox* list, int row) {
   emit list->chosen(row);
 }
 void Activate(desk::ListBox* list, const QString& entry) {
-  const int row = list->row(list->findItems(entry, Qt::MatchExactly).value(0));
+  const int row = list->FindEntry(entry);
   list->setCurrentRow(row);
   emit list->activatedEntry(row);
 }

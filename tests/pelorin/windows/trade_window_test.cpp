@@ -816,7 +816,7 @@ TEST_F(TradeWindowTest, ConfirmIsEnabledOnlyWithAPlayerAndAToClubBothShown) {
   // one of them chosen leave Confirm off until a TO club is chosen again,
   // and the club chosen before is chosen again with one click.
   EXPECT_EQ(Text("lblToClub")->text(), "");
-  EXPECT_TRUE(ToClubs()->selectedItems().isEmpty());
+  EXPECT_TRUE(ToClubs()->selectionModel()->selectedIndexes().isEmpty());
   LoadRoster("Bury");
   ClickRow(Players(), 0);
   EXPECT_EQ(Text("lblPlayerName")->text(), "Bell");
