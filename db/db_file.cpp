@@ -408,8 +408,10 @@ void WriteWholeAt(DbFile& file, std::int64_t offset, std::span<const std::uint8_
 std::span<const std::uint8_t> RecordBlock::ReadDuringAction(const DbFile& file, Position position,
                                                             std::size_t size) const {
   const std::int64_t offset = ByteOffset(position);
-  if (!readInAction_ || file.action_ == nullptr || file.actionsJoined_ != readInActionNumber_ ||
-      offset < offset_ || offset + static_cast<std::int64_t>(size) > offset_ + static_cast<std::int64_t>(held_)) {
+  const bool sameAction = readInAction_ && file.action_ != nullptr &&
+                          file.actionsJoined_ == readInActionNumber_;
+  if (!sameAction || offset < offset_ ||
+      offset + static_cast<std::int64_t>(size) > offset_ + static_cast<std::int64_t>(held_)) {
     return {};
   }
   return std::span(bytes_).subspan(static_cast<std::size_t>(offset - offset_), size);

@@ -398,10 +398,16 @@ bool JournaledAction::HeldInOrder() const {
 std::size_t JournaledAction::RunEnd(std::size_t first) const {
   std::size_t last = first + 1;
   while (last < held_.size() && held_[last].file == held_[first].file &&
-         held_[last].offset == held_[last - 1].offset + static_cast<std::int64_t>(held_[last - 1].size)) {
+         held_[last].offset ==
+             held_[last - 1].offset + static_cast<std::int64_t>(held_[last - 1].size)) {
     ++last;
   }
   return last;
+}
+
+// The bytes of the run [first, last), in the file and in bytes_ alike.
+std::size_t JournaledAction::RunSize(std::size_t first, std::size_t last) const {
+  return held_[last - 1].start + held_[last - 1].size - held_[first].start;
 }
 
 // The old bytes of every run some of whose were not read during the action:
@@ -414,8 +420,8 @@ void JournaledAction::ReadOldBytes() {
     const auto end = held_.begin() + static_cast<std::ptrdiff_t>(last);
     if (!std::all_of(begin, end, [](const HeldWrite& write) { return write.oldKnown; })) {
       const HeldWrite& head = held_[first];
-      const std::size_t size = held_[last - 1].start + held_[last - 1].size - head.start;
-      ReadWholeAt(*head.file, head.offset, std::span(oldBytes_).subspan(head.start, size));
+      ReadWholeAt(*head.file, head.offset,
+                  std::span(oldBytes_).subspan(head.start, RunSize(first, last)));
     }
     first = last;
   }
@@ -456,10 +462,10 @@ void JournaledAction::MakeHeldWrites(std::size_t& begun) {
   for (std::size_t first = 0; first < held_.size();) {
     const std::size_t last = RunEnd(first);
     const HeldWrite& head = held_[first];
-    const std::size_t size = held_[last - 1].start + held_[last - 1].size - head.start;
     begun = last;
     try {
-      WriteWholeAt(*head.file, head.offset, std::span(bytes_).subspan(head.start, size));
+      WriteWholeAt(*head.file, head.offset,
+                   std::span(bytes_).subspan(head.start, RunSize(first, last)));
     } catch (const DbError& error) {
       // A refusal comes before any byte of the run is written.
       if (error.Kind() != DbErrorKind::Platform) begun = first;
@@ -481,7 +487,8 @@ bool JournaledAction::PutBack(std::size_t begun) {
   for (std::size_t i = 0; i < begun; ++i) {
     const HeldWrite& write = held_[i];
     try {
-      WriteWholeAt(*write.file, write.offset, std::span(oldBytes_).subspan(write.start, write.size));
+      WriteWholeAt(*write.file, write.offset,
+                   std::span(oldBytes_).subspan(write.start, write.size));
     } catch (const DbError&) {
       whole = false;
     }

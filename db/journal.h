@@ -7,8 +7,8 @@
 // it commits. Commit then puts into the journal each file's length and, for
 // every range it will write, the old bytes and the new ones, with a checksum
 // over the whole, and flushes it and the folder; then it makes the writes
-// (one call for each run of adjacent ranges) and flushes each file; then it deletes the journal and flushes the folder
-// again. The lock keeps another program's action from running meanwhile and
+// (one call for each run of adjacent ranges) and flushes each file; then it
+// deletes the journal and flushes the folder again. The lock keeps another program's action from running meanwhile and
 // its recovery from undoing a commit in progress. A crash at any point leaves
 // either no journal (files as before, or as after) or a complete journal (put
 // back by RecoverInterruptedWrites, files as before), or one empty or failing
@@ -128,6 +128,7 @@ class JournaledAction {
   void OrderHeldWrites();
   [[nodiscard]] bool HeldInOrder() const;
   [[nodiscard]] std::size_t RunEnd(std::size_t first) const;
+  [[nodiscard]] std::size_t RunSize(std::size_t first, std::size_t last) const;
   void ReadOldBytes();
   void WriteJournal();
   void MakeHeldWrites(std::size_t& begun);

@@ -205,10 +205,8 @@ TEST(RealDialogs, BoxesOpenCentredOnTheirWindow) {
 }
 
 // A box made ready for the window (PrepareTell, and Tell after each ready
-// box) shows its own message: each message still
-// shows its own text, title and icon, centred; a Tell from inside an open
-// one shows a box of its own; and a window destroyed while its box is open
-// takes the box with it.
+// box) is the one shown, and each message shows its own text, title and
+// icon, centred on the window.
 TEST(RealDialogs, ReadyBoxShowsEachMessageAsItsOwn) {
   QWidget window;
   window.setGeometry(40, 60, 560, 380);
