@@ -74,4 +74,20 @@ if [ -d "$qt/plugins" ]; then
   export WINEQT_PLUGIN_PATH
 fi
 
+# Listing a program's tests (ctest's discovery) changes nothing, and a Wine
+# that now and then fails to start a program would stop the whole run before
+# any test: a listing that fails with nothing written is tried again.
+for argument in "$@"; do
+  [ "$argument" = --gtest_list_tests ] || continue
+  for try in 1 2 3; do
+    status=0
+    listing=$("$wine" "$@") || status=$?
+    if [ "$status" -eq 0 ] || [ -n "$listing" ] || [ "$try" -eq 3 ]; then
+      [ -z "$listing" ] || printf '%s\n' "$listing"
+      exit "$status"
+    fi
+    echo "wine-run.sh: listing the tests of $1 failed (status $status), trying again" >&2
+  done
+done
+
 exec "$wine" "$@"
